@@ -1,0 +1,28 @@
+#pragma once
+
+#include <iconv.h>
+
+#include <string>
+#include <string_view>
+
+namespace kavrin {
+
+// One iconv conversion descriptor, closed with the object. Not shareable between threads.
+class Iconv {
+public:
+    Iconv(const char* toCode, const char* fromCode);
+    ~Iconv();
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+
+    // Converts input and appends it to output. Every character the target cannot hold,
+    // and every byte sequence the source does not accept, becomes one '?'; the
+    // skipped character's length is given by sequenceLength(first byte).
+    void ConvertAppending(std::string_view input, std::string& output,
+                          std::size_t (*sequenceLength)(unsigned char));
+
+private:
+    iconv_t descriptor_;
+};
+
+}  // namespace kavrin

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kavrin {
+
+// The crawl counters the progress display reads. The worker writes them and hands them
+// over only during a synchronized call, so no lock is needed.
+struct CrawlCounters {
+    std::int32_t AreaCount = 0;    // ticked prefectures of this run
+    std::int32_t CurrentArea = 0;  // list index (0-46) of the prefecture being crawled
+    std::int32_t TotalCount = 0;   // venue count announced by the current result page
+    std::int32_t DoneCount = 0;    // entries handled so far in the current prefecture
+};
+
+// How a run ended, beyond the rows it wrote.
+struct RunOutcome {
+    bool csvCreated = true;       // false: nothing was written and nothing fetched
+    bool csvWriteFailed = false;  // a write or the close of the CSV file failed
+    int failedPages = 0;          // pages that could not be fetched (transport or HTTP >= 400)
+    std::string unexpectedError;  // non-empty when the crawl stopped on an unexpected failure
+    bool terminated = false;      // the run's terminate flag was raised before it ended
+};
+
+// The one interface between the crawl engine and whoever runs it (window or command line).
+// The four progress calls are made by the worker through Synchronize, so they run on the
+// host's main thread while the worker waits.
+class CrawlHost {
+public:
+    virtual ~CrawlHost() = default;
+
+    // Runs call on the host's main thread and returns once it has run. A host that is
+    // shutting down may return without running it.
+    virtual void Synchronize(const std::function<void()>& call) = 0;
+
+    virtual void SetUpProgress(const CrawlCounters& counters) = 0;
+    virtual void StepProgress(const CrawlCounters& counters) = 0;
+    virtual void ShowStatusText(const CrawlCounters& counters) = 0;
+    // The last call of every run; FBusy is already false when it runs.
+    virtual void ReportEndOfRun(const RunOutcome& outcome) = 0;
+
+    // Shared with the worker without a lock.
+    std::atomic<bool> FBusy{false};
+    std::atomic<std::int32_t> FRowsWritten{0};
+};
+
+}  // namespace kavrin

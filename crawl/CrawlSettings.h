@@ -1,0 +1,26 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "common/fetch/FetchLimits.h"
+#include "common/settings/SiteRoot.h"
+#include "crawl/Catalog.h"
+#include "crawl/CsvWriter.h"
+
+namespace kavrin {
+
+inline constexpr std::chrono::milliseconds kDefaultPause{300};
+
+// Everything a run needs from its host, fixed when the run starts.
+struct CrawlSettings {
+    AreaSelection areaTicked{};
+    CategorySelection categoryTicked{};
+    std::string outputPath;  // FOutputPath, in the file system's own encoding
+    std::string siteRoot{kDefaultSiteRoot};
+    std::chrono::milliseconds pause = kDefaultPause;  // after each venue and access page
+    CsvEncoding encoding = CsvEncoding::ShiftJis;
+    FetchLimits fetchLimits;
+};
+
+}  // namespace kavrin

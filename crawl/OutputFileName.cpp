@@ -1,0 +1,33 @@
+#include "crawl/OutputFileName.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kavrin {
+
+namespace {
+
+std::string_view FileExtension(std::string_view path) {
+    const auto slash = path.find_last_of('/');
+    const auto dot = path.find_last_of('.');
+    if (dot == std::string_view::npos)
+        return {};
+    if (slash != std::string_view::npos && dot < slash)
+        return {};
+    return path.substr(dot);
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+}  // namespace
+
+std::string WithCsvExtension(std::string path) {
+    if (!EqualsIgnoringAsciiCase(FileExtension(path), ".csv"))
+        path += ".csv";
+    return path;
+}
+
+}  // namespace kavrin

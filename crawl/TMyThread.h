@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "crawl/CrawlHost.h"
+#include "crawl/CrawlSettings.h"
+#include "crawl/PageSource.h"
+#include "crawl/TThread.h"
+
+namespace kavrin {
+
+class CrawlRun;
+
+// The worker of one run: turns a selection into a CSV file. Start it, read Outcome()
+// after its ReportEndOfRun, and join it (WaitFor, or destroy it) from the host's thread.
+class TMyThread : public TThread {
+public:
+    // Fetches over HTTP into a private scratch folder made for the run.
+    TMyThread(CrawlHost& host, CrawlSettings settings);
+    // Takes its pages from the given source (tests).
+    TMyThread(CrawlHost& host, CrawlSettings settings, std::unique_ptr<PageSource> pages);
+    ~TMyThread() override;
+
+    // Complete once ReportEndOfRun has been called.
+    const RunOutcome& Outcome() const { return outcome_; }
+
+protected:
+    void Execute() override;
+
+private:
+    void CrawlSelectedAreas(CrawlRun& run);
+
+    CrawlHost& host_;
+    const CrawlSettings settings_;
+    std::unique_ptr<PageSource> pages_;
+    RunOutcome outcome_;
+};
+
+}  // namespace kavrin

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "common/text/Utf8ToAnsi.h"
+
+namespace kavrin {
+namespace {
+
+TEST(Utf8ToAnsi, ConvertsToCodePage932) {
+    struct Case {
+        std::string utf8, expected;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"abc <a href=\"/x/?y=1\">", "abc <a href=\"/x/?y=1\">"},
+        {"東京都", "\x93\x8C\x8B\x9E\x93\x73"},
+        {"ア", "\x83\x41"},
+        {"〜", "\x81\x60"},  // WAVE DASH U+301C
+        {"～", "\x81\x60"},  // FULLWIDTH TILDE U+FF5E
+        {"髙", "\xFB\xFC"},  // an IBM extension character
+        {"①", "\x87\x40"},   // an NEC special character
+        {"－", "\x81\x7C"},  // FULLWIDTH HYPHEN-MINUS
+        {"ｱ", "\xB1"},       // half-width katakana is one byte
+        {"\\~", "\\~"},
+        {"／", "\x81\x5E"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8ToAnsi(c.utf8), c.expected) << c.utf8;
+}
+
+TEST(Utf8ToAnsi, KeepsTheLineAroundWhatCodePage932CannotHold) {
+    struct Case {
+        std::string utf8, expected;
+    };
+    const Case cases[] = {
+        {"a\xF0\x9F\x92\x92"
+         "b",
+         "a?b"},  // an emoji above U+FFFF
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "??"},
+        {"a\xE2\x99\xA1"
+         "b",
+         "a?b"},  // ♡ is not in code page 932
+        {"\xE6\x9D\xB1\xE2\x99\xA1\xE6\x9D\xB1", "\x93\x8C?\x93\x8C"},
+        {"ab\xE6\x9D", "ab?"},  // a sequence cut off by the line end
+        {"ab\xE6", "ab?"},
+        {"a\x80"
+         "b",
+         "a?b"},  // a lone continuation byte
+        {"a\x80\x80"
+         "b",
+         "a??b"},
+        {"\xC0\xAF", "??"},       // overlong: each byte on its own
+        {"\xED\xA0\x80", "???"},  // a surrogate
+        {"\xE6\x9D"
+         "A",
+         "?A"},                        // a truncated subpart counts once
+        {"\xF4\x90\x80\x80", "????"},  // above U+10FFFF
+        {"\xFF"
+         "x",
+         "?x"},
+        {"\xEF\xBF\xBD", "?"},  // U+FFFD itself
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8ToAnsi(c.utf8), c.expected) << testing::PrintToString(c.utf8);
+}
+
+TEST(AnsiToUtf8, ReadsCodePage932IncludingAsciiTrailBytes) {
+    EXPECT_EQ(AnsiToUtf8("\x83\x41"
+                         "A"),
+              "アA");
+    EXPECT_EQ(AnsiToUtf8("x\x93\x8C\x8B\x9E"), "x東京");
+    EXPECT_EQ(AnsiToUtf8("\xFB\xFC"), "髙");
+    EXPECT_EQ(AnsiToUtf8("ab\x83"), "ab?");
+}
+
+}  // namespace
+}  // namespace kavrin
