@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kavrin {
+
+// A small profile file: "[Section]" lines followed by "Key=Value" lines. Values are passed
+// through as bytes (the file is Shift_JIS; our section and key names are ASCII). Every call
+// reads or rewrites the file afresh, so two objects on one path never disagree.
+class IniFile {
+public:
+    explicit IniFile(std::filesystem::path path);
+
+    const std::filesystem::path& Path() const { return path_; }
+
+    // Section and key names are compared without regard to ASCII letter case; the value is
+    // the text after the first "=" on the key's line, without surrounding blanks. The first
+    // matching section and key win. defaultValue when either is missing or there is no file.
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+
+    // Writes to the file at once, creating the file, the section (appended at the end) and the
+    // key (after the last line of its section) when missing. Every other line is kept byte for
+    // byte; all lines end in CR LF. Returns false when the file cannot be read or written, or
+    // when a name or the value would break the line format (line breaks, "=" in a key, "]" in
+    // a section). Does not create missing folders.
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace kavrin
