@@ -1,0 +1,81 @@
+#include "app/CheckListBox.h"
+
+#include <QStyledItemDelegate>
+
+namespace kavrin {
+
+namespace {
+
+constexpr int kItemHeight = 16;
+
+// Item views toggle a check box only through their delegate's editorEvent, and only for the
+// user's mouse and keyboard; watching it tells user toggles from code.
+class UserToggleDelegate : public QStyledItemDelegate {
+public:
+    UserToggleDelegate(CheckListBox* list) : QStyledItemDelegate(list), list_(list) {}
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        const QVariant before = index.data(Qt::CheckStateRole);
+        const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
+        if (handled && index.data(Qt::CheckStateRole) != before)
+            emit list_->clickCheck();
+        return handled;
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+    }
+
+private:
+    CheckListBox* list_;
+};
+
+}  // namespace
+
+CheckListBox::CheckListBox(const QStringList& items, QWidget* parent) : QListWidget(parent) {
+    setItemDelegate(new UserToggleDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    for (const QString& text : items) {
+        auto* item = new QListWidgetItem(text, this);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+bool CheckListBox::Checked(int index) const {
+    return item(index)->checkState() == Qt::Checked;
+}
+
+void CheckListBox::SetChecked(int index, bool checked) {
+    item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+int CheckListBox::FirstUnchecked() const {
+    for (int i = 0; i < count(); ++i) {
+        if (!Checked(i))
+            return i;
+    }
+    return -1;
+}
+
+int CheckListBox::FirstChecked() const {
+    for (int i = 0; i < count(); ++i) {
+        if (Checked(i))
+            return i;
+    }
+    return -1;
+}
+
+QRect CheckListBox::CheckBoxRect(int index) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualItemRect(item(index));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
+}
+
+}  // namespace kavrin

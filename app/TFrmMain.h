@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QCursor>
+#include <QWidget>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Dialogs.h"
+#include "app/RunLink.h"
+#include "app/W7Taskbar.h"
+#include "crawl/CrawlSettings.h"
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace kavrin {
+
+class CheckListBox;
+class TMyThread;
+
+// What the window is given from outside; everything has a default for the real program.
+struct TFrmMainOptions {
+    std::filesystem::path settingsPath;   // empty: SettingsFilePath()
+    std::optional<std::string> siteRoot;  // none: the settings file's SiteRoot, else default
+    std::chrono::milliseconds pause = kDefaultPause;
+    FetchLimits fetchLimits;
+    std::shared_ptr<Dialogs> dialogs;       // none: the real dialogs
+    std::shared_ptr<W7Taskbar> taskbar;     // none: the desktop's launcher progress
+    std::function<void()> quitApplication;  // none: QCoreApplication::quit
+};
+
+// The main window: two check lists with their select-all boxes, start and cancel, a status
+// line and a progress bar. It starts one worker per run and reports how the run ended.
+class TFrmMain : public QWidget, private RunDisplay {
+    Q_OBJECT
+
+public:
+    explicit TFrmMain(TFrmMainOptions options = {}, QWidget* parent = nullptr);
+    // Ends any worker still running; no call of it reaches the window any more.
+    ~TFrmMain() override;
+
+    // Remembered selection (main thread).
+    void LoadSelection();
+    void SaveSelection();
+
+    // Run control.
+    void btnActionClick();
+    void btnCancelClick();
+    void FinishRun(int code);
+
+    // The progress operations a run's worker has the main thread execute.
+    void SetUpProgress(const CrawlCounters& counters) override;
+    void StepProgress(const CrawlCounters& counters) override;
+    void ShowStatusText(const CrawlCounters& counters) override;
+    void ReportEndOfRun(const RunOutcome& outcome) override;
+
+    int RunState() const { return RunState_; }
+    const QString& FOutputPath() const { return FOutputPath_; }
+    bool FTaskbarReady() const { return FTaskbarReady_; }
+    // A run counts as busy from the creation of its worker until its end-of-run call.
+    bool FBusy() const;
+    bool HasWorker() const { return FThread != nullptr; }
+    // True once the program has begun to end (a confirmed close during a run has finished).
+    bool Closing() const { return closing_; }
+
+    // The controls, by their names.
+    QLabel* lblStatus;
+    QPushButton* btnAction;
+    QPushButton* btnCancel;
+    QCheckBox* chkArea;
+    CheckListBox* lstArea;
+    QCheckBox* chkCtgr;
+    CheckListBox* lstCtgr;
+    QProgressBar* prgBar;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Run {
+        std::unique_ptr<RunLink> link;
+        std::unique_ptr<TMyThread> thread;
+        bool reported = false;  // its end-of-run call has been handled: it is about to end
+    };
+
+    void CreateControls();
+    void FormCreate();
+    void chkAreaClick();
+    void chkCtgrClick();
+    void lstAreaClickCheck();
+    void lstCtgrClickCheck();
+    bool FormCloseQuery();
+
+    bool ChooseOutputPath();
+    void SetControlsRunning(bool running);
+    void SetStatusCaption(const QString& text);
+    void StartWorker();
+    bool ReportFailures(int code);
+
+    // Moves the current run into the retired runs, detached from the window. reported: its
+    // end-of-run call has come, so the worker is about to end.
+    void RetireRun(bool reported);
+    // Joins retired workers: all of them, or only those that have ended or are about to.
+    // They are detached, so none of them waits for the main thread.
+    void JoinRetiredRuns(bool all);
+    void BeginShutdown();
+
+    bool Ask(const QString& text, const QString& caption, MessageStyle style);
+    CrawlSettings SettingsForRun() const;
+
+    TFrmMainOptions options_;
+    std::filesystem::path settingsPath_;
+    std::shared_ptr<Dialogs> dialogs_;
+    std::shared_ptr<W7Taskbar> taskbar_;
+
+    Run current_;
+    TMyThread* FThread = nullptr;  // the running worker, owned by current_
+    std::vector<Run> retired_;
+    std::string runSiteRoot_;
+    std::optional<RunOutcome> endOutcome_;  // of the current run, once reported
+
+    int RunState_ = 0;
+    std::optional<QCursor> SavedCursor;  // the cursor before the run, while a run holds ours
+    bool FTaskbarReady_ = false;
+    QString FOutputPath_;
+    int prgBarStep_ = 10;
+    bool selectionLoadPosted_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace kavrin
