@@ -1,0 +1,81 @@
+#include "cli/CrawlCommand.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "cli/CommandLineHost.h"
+#include "cli/CsvRecordCount.h"
+#include "cli/Messages.h"
+#include "cli/ProgressDisplay.h"
+#include "cli/RunReport.h"
+#include "cli/StopSignals.h"
+#include "crawl/TMyThread.h"
+
+namespace kavrin {
+
+namespace {
+
+ProgressDisplay::Mode DisplayMode(bool quiet) {
+    if (quiet)
+        return ProgressDisplay::Mode::Quiet;
+    if (isatty(STDERR_FILENO))
+        return ProgressDisplay::Mode::Terminal;
+    return ProgressDisplay::Mode::Lines;
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
+RunOutcome EndedWithoutReport() {
+    RunOutcome outcome;
+    outcome.unexpectedError = "the crawl ended without reporting its end";
+    return outcome;
+}
+
+}  // namespace
+
+int RunCrawlCommand(const CrawlSettings& settings, bool quiet, std::ostream& diagnostics) {
+    // A closed reader of our diagnostics must not kill the run mid-row.
+    std::signal(SIGPIPE, SIG_IGN);
+    StopSignals signals;  // before the worker exists, so it inherits the blocked mask
+
+    ProgressDisplay display(diagnostics, DisplayMode(quiet));
+    CommandLineHost host(display);
+    const auto started = std::chrono::steady_clock::now();
+
+    RunSummary summary;
+    {
+        TMyThread worker(host, settings);
+        worker.Start();
+        summary.interrupted = host.ServeUntilEndOfRun(worker, signals);
+        worker.WaitFor();
+    }
+    display.Finish();
+
+    summary.elapsed = std::chrono::steady_clock::now() - started;
+    summary.outcome = host.Outcome().value_or(EndedWithoutReport());
+    summary.rowsWritten = host.FRowsWritten.load() != 0;
+    summary.siteRoot = settings.siteRoot;
+    summary.outputPath = AbsolutePath(settings.outputPath);
+    if (summary.outcome.csvCreated) {
+        // The header is a record too.
+        summary.rowCount =
+            std::max<std::int64_t>(0, CountCsvRecords(settings.outputPath).value_or(0) - 1);
+    }
+
+    const auto verdict = JudgeRun(summary);
+    if (!quiet && summary.outcome.csvCreated) {
+        diagnostics << kProgramName << ": " << SummaryLine(summary) << '\n';
+    }
+    if (!verdict.error.empty())
+        diagnostics << kProgramName << ": " << verdict.error << '\n';
+    diagnostics.flush();
+    return verdict.exitStatus;
+}
+
+}  // namespace kavrin

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <ostream>
+
+#include "crawl/CrawlSettings.h"
+
+namespace kavrin {
+
+// Runs one crawl to its end with progress and messages on diagnostics, and returns the exit
+// status (RunReport.h). Must be called before any other thread is started: it blocks the stop
+// signals for the whole process.
+int RunCrawlCommand(const CrawlSettings& settings, bool quiet, std::ostream& diagnostics);
+
+}  // namespace kavrin

@@ -1,0 +1,74 @@
+#include "cli/ProgressDisplay.h"
+
+#include "crawl/Catalog.h"
+
+namespace kavrin {
+
+namespace {
+
+std::string_view AreaName(std::int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= kPrefectureNames.size())
+        return "?";
+    return kPrefectureNames[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+std::string StatusText(const CrawlCounters& counters) {
+    return std::string(AreaName(counters.CurrentArea)) + " - 結婚式場情報 取得中 " +
+           std::to_string(counters.DoneCount) + "件/" + std::to_string(counters.TotalCount) + "件";
+}
+
+ProgressDisplay::ProgressDisplay(std::ostream& out, Mode mode) : out_(out), mode_(mode) {}
+
+void ProgressDisplay::SetUp(const CrawlCounters& counters) {
+    areaCount_ = counters.AreaCount;
+    areasStarted_ = 0;
+}
+
+void ProgressDisplay::Step(const CrawlCounters& counters) {
+    ++areasStarted_;
+    if (mode_ == Mode::Lines)
+        FlushPendingLine();
+    const auto line = Prefix() + std::string(AreaName(counters.CurrentArea));
+    if (mode_ == Mode::Lines)
+        pendingLine_ = line;
+    if (mode_ == Mode::Terminal)
+        Redraw(line);
+}
+
+void ProgressDisplay::Status(const CrawlCounters& counters) {
+    const auto line = Prefix() + StatusText(counters);
+    if (mode_ == Mode::Lines)
+        pendingLine_ = line;
+    if (mode_ == Mode::Terminal)
+        Redraw(line);
+}
+
+void ProgressDisplay::Finish() {
+    if (mode_ == Mode::Lines)
+        FlushPendingLine();
+    if (mode_ == Mode::Terminal && lineDrawn_) {
+        out_ << '\n' << std::flush;
+        lineDrawn_ = false;
+    }
+}
+
+std::string ProgressDisplay::Prefix() const {
+    return "[" + std::to_string(areasStarted_) + "/" + std::to_string(areaCount_) + "] ";
+}
+
+void ProgressDisplay::Redraw(const std::string& line) {
+    // Carriage return, the line, then erase whatever a longer earlier line left behind.
+    out_ << '\r' << line << "\x1b[K" << std::flush;
+    lineDrawn_ = true;
+}
+
+void ProgressDisplay::FlushPendingLine() {
+    if (pendingLine_.empty())
+        return;
+    out_ << pendingLine_ << '\n' << std::flush;
+    pendingLine_.clear();
+}
+
+}  // namespace kavrin

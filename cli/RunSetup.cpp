@@ -1,0 +1,56 @@
+#include "cli/RunSetup.h"
+
+#include <algorithm>
+
+#include "cli/Messages.h"
+#include "common/settings/Selection.h"
+#include "common/settings/SiteRoot.h"
+#include "crawl/OutputFileName.h"
+
+namespace kavrin {
+
+namespace {
+
+template <std::size_t N>
+std::array<bool, N> SelectionOrRemembered(const std::optional<std::array<bool, N>>& given,
+                                          const IniFile& settingsFile, std::string_view key) {
+    if (given)
+        return *given;
+    return DecodeSelectionArray<N>(settingsFile.ReadString(kConfigSection, key, ""));
+}
+
+bool AnyTicked(const auto& ticked) {
+    return std::ranges::any_of(ticked, std::identity{});
+}
+
+}  // namespace
+
+std::variant<CrawlSettings, UsageError> ResolveRun(const CliOptions& options,
+                                                   const IniFile& settingsFile) {
+    CrawlSettings settings;
+    settings.areaTicked = SelectionOrRemembered(options.areas, settingsFile, kAreaKey);
+    if (!AnyTicked(settings.areaTicked))
+        return UsageError{std::string(kNoAreaTickedText)};
+    settings.categoryTicked = SelectionOrRemembered(options.categories, settingsFile, kCategoryKey);
+    if (!AnyTicked(settings.categoryTicked))
+        return UsageError{std::string(kNoCategoryTickedText)};
+
+    if (options.siteRoot) {
+        settings.siteRoot = *options.siteRoot;
+    } else {
+        const auto remembered = ReadSiteRoot(settingsFile);
+        auto siteRoot = NormalizeSiteRoot(remembered);
+        if (!siteRoot) {
+            return UsageError{"SiteRoot \"" + remembered + "\" in " + settingsFile.Path().string() +
+                              " is not an http:// or https:// address"};
+        }
+        settings.siteRoot = std::move(*siteRoot);
+    }
+
+    settings.outputPath = WithCsvExtension(options.outputPath);
+    settings.pause = options.pause;
+    settings.encoding = options.encoding;
+    return settings;
+}
+
+}  // namespace kavrin

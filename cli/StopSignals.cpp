@@ -1,0 +1,43 @@
+#include "cli/StopSignals.h"
+
+#include <pthread.h>
+#include <sys/signalfd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <system_error>
+
+namespace kavrin {
+
+namespace {
+
+sigset_t StopSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+}  // namespace
+
+StopSignals::StopSignals() {
+    const auto set = StopSignalSet();
+    if (const int error = pthread_sigmask(SIG_BLOCK, &set, nullptr); error != 0) {
+        throw std::system_error(error, std::generic_category(), "blocking stop signals");
+    }
+    fd_ = UniqueFd(signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC));
+    if (!fd_.Valid()) {
+        throw std::system_error(errno, std::generic_category(), "signalfd");
+    }
+}
+
+bool StopSignals::Consume() {
+    bool any = false;
+    signalfd_siginfo info{};
+    while (read(fd_.Get(), &info, sizeof info) == static_cast<ssize_t>(sizeof info))
+        any = true;
+    return any;
+}
+
+}  // namespace kavrin

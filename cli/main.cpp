@@ -1,0 +1,43 @@
+// kavrin-crawl: the crawl without the window.
+#include <exception>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "cli/CliOptions.h"
+#include "cli/CrawlCommand.h"
+#include "cli/Messages.h"
+#include "cli/RunReport.h"
+#include "cli/RunSetup.h"
+#include "common/settings/IniFile.h"
+#include "common/settings/SettingsLocation.h"
+
+int main(int argc, char** argv) {
+    using namespace kavrin;
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    auto parsed = ParseCommandLine(args);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        std::cerr << kProgramName << ": " << error->message << "\n"
+                  << "Try '" << kProgramName << " --help'.\n";
+        return kExitUsage;
+    }
+    const auto& options = std::get<CliOptions>(parsed);
+    if (options.showHelp) {
+        std::cout << UsageText();
+        return kExitRowsWritten;
+    }
+
+    const IniFile settingsFile(SettingsFilePath());
+    const auto resolved = ResolveRun(options, settingsFile);
+    if (const auto* error = std::get_if<UsageError>(&resolved)) {
+        std::cerr << kProgramName << ": " << error->message << "\n";
+        return kExitUsage;
+    }
+
+    try {
+        return RunCrawlCommand(std::get<CrawlSettings>(resolved), options.quiet, std::cerr);
+    } catch (const std::exception& failure) {
+        std::cerr << kProgramName << ": " << failure.what() << "\n";
+        return kExitInternalError;
+    }
+}

@@ -1,0 +1,61 @@
+#include "cli/ProgressDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace kavrin {
+namespace {
+
+CrawlCounters Counters(int area, int done, int total) {
+    CrawlCounters counters;
+    counters.AreaCount = 2;
+    counters.CurrentArea = area;
+    counters.DoneCount = done;
+    counters.TotalCount = total;
+    return counters;
+}
+
+// Tokyo with two venues, then Osaka cut short after one of three.
+void PlayTwoPrefectures(ProgressDisplay& display) {
+    display.SetUp(Counters(0, 0, 0));
+    display.Step(Counters(12, 0, 0));
+    display.Status(Counters(12, 1, 2));
+    display.Status(Counters(12, 2, 2));
+    display.Step(Counters(26, 0, 0));
+    display.Status(Counters(26, 1, 3));
+    display.Finish();
+}
+
+TEST(StatusText, UsesTheWindowsWords) {
+    EXPECT_EQ(StatusText(Counters(12, 3, 25)), "東京都 - 結婚式場情報 取得中 3件/25件");
+    EXPECT_EQ(StatusText(Counters(46, 0, -1)), "沖縄県 - 結婚式場情報 取得中 0件/-1件");
+}
+
+TEST(ProgressDisplay, WritesOneLinePerPrefectureWhenNotOnATerminal) {
+    std::ostringstream out;
+    ProgressDisplay display(out, ProgressDisplay::Mode::Lines);
+    PlayTwoPrefectures(display);
+    EXPECT_EQ(out.str(),
+              "[1/2] 東京都 - 結婚式場情報 取得中 2件/2件\n"
+              "[2/2] 大阪府 - 結婚式場情報 取得中 1件/3件\n");
+}
+
+TEST(ProgressDisplay, RedrawsOneLineOnATerminalAndEndsIt) {
+    std::ostringstream out;
+    ProgressDisplay display(out, ProgressDisplay::Mode::Terminal);
+    PlayTwoPrefectures(display);
+    const auto text = out.str();
+    EXPECT_EQ(text.find('\n'), text.size() - 1);  // one line, ended once
+    EXPECT_NE(text.find("\r[2/2] 大阪府 - 結婚式場情報 取得中 1件/3件\x1b[K\n"), std::string::npos);
+}
+
+TEST(ProgressDisplay, QuietPrintsNothing) {
+    std::ostringstream out;
+    ProgressDisplay display(out, ProgressDisplay::Mode::Quiet);
+    PlayTwoPrefectures(display);
+    EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+}  // namespace kavrin

@@ -1,0 +1,94 @@
+#include "cli/RunReport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cli/Messages.h"
+
+namespace kavrin {
+namespace {
+
+using ::testing::HasSubstr;
+
+RunSummary Summary() {
+    RunSummary summary;
+    summary.siteRoot = "http://127.0.0.1:9";
+    summary.outputPath = "/tmp/out.csv";
+    return summary;
+}
+
+struct VerdictCase {
+    const char* name;
+    RunSummary summary;
+    int exitStatus;
+    std::string message;  // a part of the error; empty: no error at all
+};
+
+RunSummary With(auto change) {
+    auto summary = Summary();
+    change(summary);
+    return summary;
+}
+
+class Verdict : public ::testing::TestWithParam<VerdictCase> {};
+
+TEST_P(Verdict, ExitStatusAndMessage) {
+    const auto verdict = JudgeRun(GetParam().summary);
+    EXPECT_EQ(verdict.exitStatus, GetParam().exitStatus);
+    if (GetParam().message.empty()) {
+        EXPECT_EQ(verdict.error, "");
+    } else {
+        EXPECT_THAT(verdict.error, HasSubstr(GetParam().message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Verdict,
+    ::testing::Values(
+        VerdictCase{"RowsWritten", With([](auto& s) { s.rowsWritten = true; }), 0, ""},
+        VerdictCase{"RowsWrittenDespiteSomeFailedPages", With([](auto& s) {
+                        s.rowsWritten = true;
+                        s.outcome.failedPages = 3;
+                    }),
+                    0, ""},
+        VerdictCase{"NothingFound", Summary(), 1, std::string(kNothingFoundText)},
+        VerdictCase{"SiteUnreachable", With([](auto& s) { s.outcome.failedPages = 1; }), 4,
+                    "http://127.0.0.1:9"},
+        VerdictCase{"CsvNotCreated", With([](auto& s) { s.outcome.csvCreated = false; }), 3,
+                    "/tmp/out.csv"},
+        VerdictCase{"CsvWriteFailedEvenWithRows", With([](auto& s) {
+                        s.rowsWritten = true;
+                        s.outcome.csvWriteFailed = true;
+                    }),
+                    3, "/tmp/out.csv"},
+        VerdictCase{"Interrupted", With([](auto& s) {
+                        s.rowsWritten = true;
+                        s.rowCount = 7;
+                        s.interrupted = true;
+                        s.outcome.terminated = true;
+                    }),
+                    130, "7 rows"},
+        VerdictCase{"InterruptedBeforeAnyRowIsNoEmptySearch", With([](auto& s) {
+                        s.interrupted = true;
+                        s.outcome.failedPages = 1;
+                    }),
+                    130, "interrupted"},
+        VerdictCase{"UnexpectedFailureIsNeverSuccess", With([](auto& s) {
+                        s.rowsWritten = true;
+                        s.outcome.unexpectedError = "bad_alloc";
+                    }),
+                    5, "bad_alloc"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SummaryLine, CountsRowsFailuresTimeAndPath) {
+    auto summary = Summary();
+    summary.rowCount = 1;
+    summary.outcome.failedPages = 2;
+    summary.elapsed = std::chrono::milliseconds(4560);
+    EXPECT_EQ(SummaryLine(summary), "1 row written, 2 pages not fetched, 4.5 s, /tmp/out.csv");
+    EXPECT_EQ(FormatElapsed(std::chrono::seconds(125)), "2 min 05 s");
+    EXPECT_EQ(FormatElapsed(std::chrono::milliseconds(59'999)), "59.9 s");
+}
+
+}  // namespace
+}  // namespace kavrin

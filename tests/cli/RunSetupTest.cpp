@@ -1,0 +1,83 @@
+#include "cli/RunSetup.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cli/Messages.h"
+#include "tests/settings/TempFolder.h"
+
+namespace kavrin {
+namespace {
+
+using test::TempFolder;
+using test::WriteBytes;
+using ::testing::HasSubstr;
+
+class RunSetup : public ::testing::Test {
+protected:
+    std::variant<CrawlSettings, UsageError> Resolve(std::vector<std::string_view> args,
+                                                    const std::string& ini) {
+        if (!ini.empty())
+            WriteBytes(folder_ / "kavrin.ini", ini);
+        const auto parsed = ParseCommandLine(args);
+        const IniFile settingsFile(folder_ / "kavrin.ini");
+        return ResolveRun(std::get<CliOptions>(parsed), settingsFile);
+    }
+    static std::string ErrorOf(const std::variant<CrawlSettings, UsageError>& resolved) {
+        const auto* error = std::get_if<UsageError>(&resolved);
+        return error ? error->message : "";
+    }
+
+    TempFolder folder_;
+};
+
+// Tokyo only, the first two categories, and a local site.
+const std::string kRemembered =
+    "[Config]\r\nCategory=11\r\nArea=0000000000001\r\nSiteRoot=http://127.0.0.1:9/\r\n";
+
+TEST_F(RunSetup, TakesWhatTheCommandLineLeavesOutFromTheSettingsFile) {
+    const auto resolved = Resolve({}, kRemembered);
+    ASSERT_EQ(ErrorOf(resolved), "");
+    const auto& settings = std::get<CrawlSettings>(resolved);
+    EXPECT_TRUE(settings.areaTicked[12]);
+    EXPECT_EQ(std::count(settings.areaTicked.begin(), settings.areaTicked.end(), true), 1);
+    EXPECT_TRUE(settings.categoryTicked[0] && settings.categoryTicked[1]);
+    EXPECT_EQ(settings.siteRoot, "http://127.0.0.1:9");
+    EXPECT_EQ(settings.outputPath, "カヴリン結婚式場一覧.csv");
+}
+
+TEST_F(RunSetup, CommandLineWinsOverTheSettingsFile) {
+    const auto resolved = Resolve({"--area", "1", "--category", "16", "--site-root",
+                                   "https://other.test", "--output", "liste.txt"},
+                                  kRemembered);
+    ASSERT_EQ(ErrorOf(resolved), "");
+    const auto& settings = std::get<CrawlSettings>(resolved);
+    EXPECT_TRUE(settings.areaTicked[0]);
+    EXPECT_FALSE(settings.areaTicked[12]);
+    EXPECT_FALSE(settings.categoryTicked[0]);
+    EXPECT_TRUE(settings.categoryTicked[15]);
+    EXPECT_EQ(settings.siteRoot, "https://other.test");
+    EXPECT_EQ(settings.outputPath, "liste.txt.csv");
+}
+
+TEST_F(RunSetup, NothingTickedGivesTheWindowsTexts) {
+    EXPECT_EQ(ErrorOf(Resolve({}, "")), kNoAreaTickedText);  // no settings file
+    EXPECT_EQ(ErrorOf(Resolve({"--category", "1"}, "[Config]\r\nArea=000\r\n")), kNoAreaTickedText);
+    EXPECT_EQ(ErrorOf(Resolve({"--area", "13"}, "[Config]\r\nCategory=\r\n")),
+              kNoCategoryTickedText);
+    EXPECT_EQ(ErrorOf(Resolve({"--area", "", "--category", "1"}, kRemembered)), kNoAreaTickedText);
+}
+
+TEST_F(RunSetup, SiteRootDefaultsToThePlaceholderAndMustBeAWebAddress) {
+    const auto placeholder = Resolve({"--area", "1", "--category", "1"}, "[Config]\r\n");
+    ASSERT_EQ(ErrorOf(placeholder), "");
+    EXPECT_EQ(std::get<CrawlSettings>(placeholder).siteRoot, "https://www.kavrin.example");
+
+    const auto bad =
+        Resolve({"--area", "1", "--category", "1"}, "[Config]\r\nSiteRoot=file:///\r\n");
+    EXPECT_THAT(ErrorOf(bad), HasSubstr("file:///"));
+    EXPECT_THAT(ErrorOf(bad), HasSubstr("kavrin.ini"));
+}
+
+}  // namespace
+}  // namespace kavrin
