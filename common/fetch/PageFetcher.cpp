@@ -1,0 +1,241 @@
+#include "common/fetch/PageFetcher.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "common/fetch/NulChunkFilter.h"
+#include "common/fetch/RequestUrl.h"
+
+namespace kavrin {
+
+namespace {
+
+constexpr char kUserAgent[] =
+    "Mozilla/5.0 (iPhone; CPU iPhone OS 15_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like "
+    "Gecko) Mobile/15E148";
+constexpr long kMaxRedirects = 10;
+// How often a running transfer looks at the terminate flag.
+constexpr int kTerminatePollMs = 100;
+
+// curl_global_init is not thread-safe and must run once before any handle is made.
+void EnsureCurlGlobalInit() {
+    struct CurlGlobal {
+        CurlGlobal() {
+            if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+                throw std::runtime_error("curl_global_init failed");
+            }
+        }
+        ~CurlGlobal() { curl_global_cleanup(); }
+    };
+    static const CurlGlobal global;
+}
+
+// The page file of one fetch, created on the first body byte (or at the end of an empty
+// body) so that a fetch that brings no body leaves no file.
+class PageFile {
+public:
+    explicit PageFile(const std::string& path) : path_(path) {}
+    ~PageFile() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    PageFile(const PageFile&) = delete;
+    PageFile& operator=(const PageFile&) = delete;
+
+    bool Create() {
+        if (fd_ < 0) {
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd_ < 0) {
+                failure_ = std::strerror(errno);
+            }
+        }
+        return fd_ >= 0;
+    }
+
+    bool Write(std::string_view bytes) {
+        if (!Create()) {
+            return false;
+        }
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written <= 0) {
+                failure_ = std::strerror(errno);
+                return false;
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return true;
+    }
+
+    bool Close() {
+        if (fd_ >= 0 && ::close(std::exchange(fd_, -1)) != 0) {
+            failure_ = std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+
+    bool Failed() const { return !failure_.empty(); }
+    const std::string& Failure() const { return failure_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    std::string failure_;
+};
+
+// What the write callback needs during one transfer.
+struct Transfer {
+    PageFile file;
+    NulChunkFilter filter;
+};
+
+std::size_t OnBodyData(char* data, std::size_t size, std::size_t count, void* userdata) {
+    auto& transfer = *static_cast<Transfer*>(userdata);
+    const std::size_t length = size * count;
+    const bool written = transfer.filter.Feed(
+        {data, length}, [&](std::string_view kept) { return transfer.file.Write(kept); });
+    // Creating the file also counts for a piece that was all dropped by the NUL rule.
+    if (!written || !transfer.file.Create()) {
+        return 0;  // curl then ends the transfer with CURLE_WRITE_ERROR
+    }
+    return length;
+}
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
+FetchOutcome Outcome(FetchStatus status, long httpStatus, std::string detail = {}) {
+    return FetchOutcome{status, httpStatus, std::move(detail)};
+}
+
+}  // namespace
+
+// The easy handle keeps its connections in the multi handle's cache between fetches.
+// Members are declared so that the easy handle is cleaned up before the multi handle.
+struct PageFetcher::Handles {
+    std::unique_ptr<CURLM, MultiDeleter> multi;
+    std::unique_ptr<CURL, EasyDeleter> easy;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+PageFetcher::PageFetcher(FetchLimits limits, const std::atomic<bool>* terminate)
+    : limits_(limits), terminate_(terminate), handles_(std::make_unique<Handles>()) {
+    EnsureCurlGlobalInit();
+    handles_->multi.reset(curl_multi_init());
+    handles_->easy.reset(curl_easy_init());
+    if (!handles_->multi || !handles_->easy) {
+        throw std::runtime_error("cannot create a curl handle");
+    }
+}
+
+PageFetcher::~PageFetcher() = default;
+
+namespace {
+
+void SetRequestOptions(CURL* easy, const std::string& url, const FetchLimits& limits,
+                       Transfer& transfer, char* errorText) {
+    // Reset keeps the open connections but forgets every option of the previous fetch.
+    curl_easy_reset(easy);
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // Direct connections only: a proxy named in the environment is not used.
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(limits.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.stallBytesPerSecond);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stallTime.count()));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBodyData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+}
+
+}  // namespace
+
+FetchOutcome PageFetcher::DownloadToFile(const std::string& url, const std::string& path) {
+    // A failed fetch must never leave the previous page to be read as this one.
+    std::remove(path.c_str());
+
+    CURL* const easy = handles_->easy.get();
+    CURLM* const multi = handles_->multi.get();
+    const std::string requestUrl = EncodeRequestUrl(url);
+    Transfer transfer{PageFile(path), NulChunkFilter()};
+    handles_->errorText[0] = '\0';
+    SetRequestOptions(easy, requestUrl, limits_, transfer, handles_->errorText);
+
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        return Outcome(FetchStatus::TransportError, 0, "cannot start the transfer");
+    }
+    bool aborted = false;
+    int running = 1;
+    while (running > 0) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            break;
+        }
+        if (running == 0) {
+            break;
+        }
+        if (terminate_ != nullptr && terminate_->load()) {
+            aborted = true;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, kTerminatePollMs, nullptr);
+    }
+
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    while (CURLMsg* message = curl_multi_info_read(multi, &running)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+            result = message->data.result;
+        }
+    }
+    long httpStatus = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &httpStatus);
+    // Removing an unfinished transfer closes its connection; a finished one stays cached.
+    curl_multi_remove_handle(multi, easy);
+
+    if (aborted) {
+        transfer.file.Close();
+        return Outcome(FetchStatus::Aborted, httpStatus, "stopped by the user");
+    }
+    if (transfer.file.Failed()) {
+        return Outcome(FetchStatus::FileError, httpStatus, transfer.file.Failure());
+    }
+    if (result != CURLE_OK) {
+        transfer.file.Close();
+        const std::string reason =
+            handles_->errorText[0] != '\0' ? handles_->errorText : curl_easy_strerror(result);
+        return Outcome(FetchStatus::TransportError, httpStatus, reason);
+    }
+    // A complete response with an empty body still gives the caller an (empty) page.
+    if (!transfer.file.Create() || !transfer.file.Close()) {
+        return Outcome(FetchStatus::FileError, httpStatus, transfer.file.Failure());
+    }
+    if (httpStatus >= 400) {
+        return Outcome(FetchStatus::HttpError, httpStatus, "HTTP " + std::to_string(httpStatus));
+    }
+    return Outcome(FetchStatus::Ok, httpStatus);
+}
+
+}  // namespace kavrin

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "common/fetch/FetchLimits.h"
+#include "common/fetch/FetchOutcome.h"
+
+namespace kavrin {
+
+// Fetches pages into the scratch page file, one GET at a time, for one run. One curl
+// handle is kept across the fetches so that connections to the site stay open; nothing
+// else carries over from one fetch to the next (no cookies, no cache).
+//
+// Not thread-safe: one worker uses it at a time.
+class PageFetcher {
+public:
+    // terminate, when given, is the run's terminate flag: a fetch in progress gives up
+    // within a fraction of a second once it is raised. It must outlive the fetcher.
+    explicit PageFetcher(FetchLimits limits = {}, const std::atomic<bool>* terminate = nullptr);
+    ~PageFetcher();
+    PageFetcher(const PageFetcher&) = delete;
+    PageFetcher& operator=(const PageFetcher&) = delete;
+
+    // One GET of url; writes the body into path, unchanged except that within each
+    // 1000-byte chunk of the body the bytes from its first NUL byte on are dropped.
+    // Removes path first; path is created only once the response body starts (or ends
+    // empty), so a fetch that fails before any body arrives leaves no file. A transfer
+    // that breaks or is aborted mid-body keeps what arrived. url's bytes below 0x21, 0x7F
+    // and from 0x80 up are sent as %XX; "#" and what follows are not sent.
+    FetchOutcome DownloadToFile(const std::string& url, const std::string& path);
+
+private:
+    struct Handles;
+    FetchLimits limits_;
+    const std::atomic<bool>* terminate_;
+    std::unique_ptr<Handles> handles_;
+};
+
+}  // namespace kavrin

@@ -1,0 +1,237 @@
+#include "common/fetch/PageFetcher.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "common/fetch/ScratchDir.h"
+#include "tests/support/SampleSite.h"
+#include "tools/sample-site/BodyPattern.h"
+
+namespace kavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kUserAgent[] =
+    "Mozilla/5.0 (iPhone; CPU iPhone OS 15_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like "
+    "Gecko) Mobile/15E148";
+
+std::string Pattern(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = sample::BodyPatternByte(i);
+    }
+    return bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// A loopback port that nobody listens on: bound once, then released.
+int ClosedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+class PageFetcherTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { site_ = std::make_unique<test::SampleSite>(); }
+    static void TearDownTestSuite() { site_.reset(); }
+
+    std::string Url(const std::string& path) const { return site_->Root() + path; }
+    // Leaves an earlier page in the page file, as a previous fetch of the run would.
+    void LeaveEarlierPage() const { std::ofstream(page_) << "<h1>an earlier page</h1>\n"; }
+
+    static std::unique_ptr<test::SampleSite> site_;
+    ScratchDir scratch_;
+    const std::string page_ = scratch_.FilePath("tmp.dat");
+};
+
+std::unique_ptr<test::SampleSite> PageFetcherTest::site_;
+
+TEST_F(PageFetcherTest, WritesABodyWholeInSmallAndLargePieces) {
+    PageFetcher fetcher;
+    for (const char* piece : {"7", "1000", "65536"}) {
+        const FetchOutcome outcome =
+            fetcher.DownloadToFile(Url("/fault/bytes?size=2500&piece=") + piece, page_);
+        EXPECT_EQ(outcome.status, FetchStatus::Ok) << outcome.detail;
+        EXPECT_EQ(outcome.httpStatus, 200);
+        EXPECT_FALSE(outcome.CountsAsFailure());
+        EXPECT_EQ(ReadFile(page_), Pattern(2500)) << "piece " << piece;
+    }
+}
+
+TEST_F(PageFetcherTest, DropsTheRestOfEachChunkFromItsFirstNul) {
+    std::string expected = Pattern(3500);
+    // NULs at 9 (chunk 0), 999 (last of chunk 0), 1000 (first of chunk 1), 2500 and 2501
+    // (chunk 2); chunk 3 has none. The server sends 333-byte pieces.
+    expected = expected.substr(0, 9) + expected.substr(2000, 500) + expected.substr(3000);
+    PageFetcher fetcher;
+    const FetchOutcome outcome = fetcher.DownloadToFile(
+        Url("/fault/bytes?size=3500&nul=9,999,1000,2500,2501&piece=333"), page_);
+    EXPECT_EQ(outcome.status, FetchStatus::Ok);
+    EXPECT_EQ(ReadFile(page_), expected);
+}
+
+TEST_F(PageFetcherTest, EmptyBodyGivesAnEmptyFile) {
+    LeaveEarlierPage();
+    PageFetcher fetcher;
+    const FetchOutcome outcome = fetcher.DownloadToFile(Url("/fault/empty"), page_);
+    EXPECT_EQ(outcome.status, FetchStatus::Ok);
+    ASSERT_TRUE(fs::exists(page_));
+    EXPECT_EQ(fs::file_size(page_), 0u);
+}
+
+TEST_F(PageFetcherTest, ErrorStatusWritesTheErrorPageAndReportsIt) {
+    PageFetcher fetcher;
+    for (const int status : {404, 500}) {
+        const FetchOutcome outcome =
+            fetcher.DownloadToFile(Url("/fault/status/" + std::to_string(status)), page_);
+        EXPECT_EQ(outcome.status, FetchStatus::HttpError);
+        EXPECT_EQ(outcome.httpStatus, status);
+        EXPECT_TRUE(outcome.CountsAsFailure());
+        EXPECT_NE(ReadFile(page_).find("HTTP " + std::to_string(status)), std::string::npos);
+    }
+}
+
+TEST_F(PageFetcherTest, BodyCutShortKeepsTheBytesReceived) {
+    PageFetcher fetcher;
+    const FetchOutcome outcome =
+        fetcher.DownloadToFile(Url("/fault/truncated?size=5000&sent=2000"), page_);
+    EXPECT_EQ(outcome.status, FetchStatus::TransportError);
+    EXPECT_EQ(outcome.httpStatus, 200);
+    EXPECT_TRUE(outcome.CountsAsFailure());
+    EXPECT_EQ(ReadFile(page_), Pattern(2000));
+}
+
+TEST_F(PageFetcherTest, NoResponseLeavesNoFileEvenAfterAnEarlierPage) {
+    PageFetcher fetcher;
+    const std::string refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+    for (const std::string& url : {refused, Url("/fault/close")}) {
+        LeaveEarlierPage();
+        const FetchOutcome outcome = fetcher.DownloadToFile(url, page_);
+        EXPECT_EQ(outcome.status, FetchStatus::TransportError) << url;
+        EXPECT_EQ(outcome.httpStatus, 0) << url;
+        EXPECT_FALSE(outcome.detail.empty());
+        EXPECT_FALSE(fs::exists(page_)) << url;
+    }
+}
+
+TEST_F(PageFetcherTest, FollowsRedirectsUpToTen) {
+    PageFetcher fetcher;
+    FetchOutcome outcome =
+        fetcher.DownloadToFile(Url("/fault/redirect?to=/fault/bytes%3Fsize%3D100"), page_);
+    EXPECT_EQ(outcome.status, FetchStatus::Ok);
+    EXPECT_EQ(ReadFile(page_), Pattern(100));
+
+    outcome = fetcher.DownloadToFile(Url("/fault/redirect-chain/10"), page_);
+    EXPECT_EQ(outcome.status, FetchStatus::Ok);
+    EXPECT_EQ(ReadFile(page_), "end of the chain\n");
+
+    outcome = fetcher.DownloadToFile(Url("/fault/redirect-chain/11"), page_);
+    EXPECT_EQ(outcome.status, FetchStatus::TransportError);
+}
+
+TEST_F(PageFetcherTest, RefusesRedirectsToOtherSchemes) {
+    PageFetcher fetcher;
+    for (const char* target : {"file:///etc/hostname", "ftp://127.0.0.1/x", "dict://127.0.0.1/"}) {
+        LeaveEarlierPage();
+        const FetchOutcome outcome =
+            fetcher.DownloadToFile(Url("/fault/redirect?to=") + target, page_);
+        EXPECT_EQ(outcome.status, FetchStatus::TransportError) << target;
+        EXPECT_FALSE(fs::exists(page_)) << target;
+    }
+    EXPECT_EQ(fetcher.DownloadToFile("file:///etc/hostname", page_).status,
+              FetchStatus::TransportError);
+}
+
+TEST_F(PageFetcherTest, SendsOnlyTheUserAgentAndTheEncodedUrl) {
+    PageFetcher fetcher;
+    const FetchOutcome outcome =
+        fetcher.DownloadToFile(Url("/fault/echo/a b/\x93\x8C?q=1#fragment"), page_);
+    ASSERT_EQ(outcome.status, FetchStatus::Ok);
+    const std::string echo = ReadFile(page_);
+    EXPECT_EQ(echo.substr(0, echo.find('\n')), "GET /fault/echo/a%20b/%93%8C?q=1");
+    EXPECT_NE(echo.find(std::string("User-Agent: ") + kUserAgent + "\n"), std::string::npos);
+    for (const char* absent : {"Cookie", "Cache-Control", "Pragma", "Accept-Encoding", "Referer"}) {
+        EXPECT_EQ(echo.find(std::string(absent) + ":"), std::string::npos) << absent;
+    }
+}
+
+TEST_F(PageFetcherTest, UncreatableFileIsAFileError) {
+    PageFetcher fetcher;
+    const FetchOutcome outcome =
+        fetcher.DownloadToFile(Url("/fault/bytes?size=10"), scratch_.FilePath("no/such/tmp.dat"));
+    EXPECT_EQ(outcome.status, FetchStatus::FileError);
+    EXPECT_TRUE(outcome.CountsAsFailure());
+}
+
+TEST_F(PageFetcherTest, StalledBodyEndsByTheStallTimeOut) {
+    FetchLimits limits;
+    limits.stallTime = std::chrono::seconds(1);
+    PageFetcher fetcher(limits);
+    const FetchOutcome outcome = fetcher.DownloadToFile(Url("/fault/stall?sent=1500"), page_);
+    EXPECT_EQ(outcome.status, FetchStatus::TransportError);
+    EXPECT_EQ(ReadFile(page_), Pattern(1500));
+}
+
+TEST_F(PageFetcherTest, TerminateFlagAbortsAStalledFetch) {
+    struct Case {
+        const char* path;
+        bool fileExpected;
+    };
+    for (const Case& c :
+         {Case{"/fault/stall?sent=1500", true}, Case{"/fault/stall?sent=0", false}}) {
+        std::atomic<bool> terminate{false};
+        PageFetcher fetcher(FetchLimits{}, &terminate);  // default stall time: 60 s
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            terminate = true;
+        });
+        const FetchOutcome outcome = fetcher.DownloadToFile(Url(c.path), page_);
+        canceller.join();
+        EXPECT_EQ(outcome.status, FetchStatus::Aborted) << c.path;
+        EXPECT_FALSE(outcome.CountsAsFailure());
+        EXPECT_EQ(fs::exists(page_), c.fileExpected) << c.path;
+        if (c.fileExpected) {
+            EXPECT_EQ(ReadFile(page_), Pattern(1500));
+        }
+    }
+}
+
+TEST_F(PageFetcherTest, KeepsWorkingAfterFailuresOnTheSameHandle) {
+    std::atomic<bool> terminate{true};
+    PageFetcher fetcher(FetchLimits{}, &terminate);
+    EXPECT_EQ(fetcher.DownloadToFile(Url("/fault/stall?sent=10"), page_).status,
+              FetchStatus::Aborted);
+    terminate = false;
+    EXPECT_EQ(fetcher.DownloadToFile(Url("/fault/close"), page_).status,
+              FetchStatus::TransportError);
+    EXPECT_EQ(fetcher.DownloadToFile(Url("/fault/bytes?size=1234"), page_).status, FetchStatus::Ok);
+    EXPECT_EQ(ReadFile(page_), Pattern(1234));
+}
+
+}  // namespace
+}  // namespace kavrin

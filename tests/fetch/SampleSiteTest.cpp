@@ -1,0 +1,160 @@
+// The sample site's pages keep the shape the crawl's readers rely on: the count line
+// announces exactly the entries listed, entries come in both kinds, venue and access pages
+// carry their markers, and the same seed gives the same site.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/fetch/PageFetcher.h"
+#include "common/fetch/ScratchDir.h"
+#include "tests/support/SampleSite.h"
+
+namespace kavrin {
+namespace {
+
+std::string Trim(const std::string& line) {
+    const auto first = line.find_first_not_of(" \t\r");
+    const auto last = line.find_last_not_of(" \t\r");
+    return first == std::string::npos ? "" : line.substr(first, last - first + 1);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(Trim(line));
+    }
+    return lines;
+}
+
+class Fetch {
+public:
+    std::string operator()(const std::string& url) {
+        outcome = fetcher_.DownloadToFile(url, path_);
+        std::ifstream in(path_, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    FetchOutcome outcome;
+
+private:
+    PageFetcher fetcher_;
+    ScratchDir scratch_;
+    std::string path_ = scratch_.FilePath("tmp.dat");
+};
+
+struct ListSummary {
+    int announced = -1;
+    std::vector<std::string> ordinaryCodes;
+    std::vector<std::string> counterCodes;
+};
+
+// Reads a result list the way the crawl does: the first "<sp" line with the count class
+// and "件中", ordinary entries (a heading line after a link line) and one-line entries.
+ListSummary Summarise(const std::string& page) {
+    const std::regex count(R"(<em>([0-9,]+)</em>件中)");
+    const std::regex code(R"re("/wedding/([a-z0-9]+)/\?)re");
+    const std::vector<std::string> lines = Lines(page);
+    ListSummary summary;
+    std::smatch match;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (summary.announced < 0 && line.starts_with("<sp") &&
+            line.find("-indicate__number") != std::string::npos &&
+            std::regex_search(line, match, count)) {
+            std::string digits = match[1];
+            std::erase(digits, ',');
+            summary.announced = std::stoi(digits);
+        } else if (i >= 2 && line.starts_with("<h2 ") &&
+                   std::regex_search(lines[i - 1], match, code)) {
+            summary.ordinaryCodes.push_back(match[1]);
+        } else if (line.starts_with("<a ") && line.find("<h2 ") != std::string::npos &&
+                   std::regex_search(line, match, code)) {
+            summary.counterCodes.push_back(match[1]);
+        }
+    }
+    return summary;
+}
+
+std::string ListPath(int prefecture, const std::string& categories = "") {
+    return std::string("/wedding/clientList/?&tdfkn=") + (prefecture < 10 ? "0" : "") +
+           std::to_string(prefecture) + categories;
+}
+
+TEST(SampleSite, EveryPrefectureAnnouncesExactlyTheEntriesItLists) {
+    const test::SampleSite site({"--venues-per-area", "30"});
+    Fetch fetch;
+    int counterEntries = 0;
+    for (int prefecture = 1; prefecture <= 47; ++prefecture) {
+        const ListSummary list = Summarise(fetch(site.Root() + ListPath(prefecture)));
+        ASSERT_EQ(fetch.outcome.status, FetchStatus::Ok);
+        EXPECT_EQ(list.announced, 30) << prefecture;
+        EXPECT_EQ(list.ordinaryCodes.size() + list.counterCodes.size(), 30u) << prefecture;
+        counterEntries += static_cast<int>(list.counterCodes.size());
+    }
+    EXPECT_GT(counterEntries, 0);
+}
+
+TEST(SampleSite, CategoriesNarrowTheListAndTheCountFollows) {
+    const test::SampleSite site;
+    Fetch fetch;
+    const ListSummary all = Summarise(fetch(site.Root() + ListPath(13)));
+    const ListSummary hotels = Summarise(fetch(site.Root() + ListPath(13, "&ht=012")));
+    const ListSummary garden = Summarise(fetch(site.Root() + ListPath(13, "&st=001&tkch=162")));
+    for (const ListSummary* list : {&hotels, &garden}) {
+        EXPECT_LT(list->announced, all.announced);
+        EXPECT_EQ(list->announced,
+                  static_cast<int>(list->ordinaryCodes.size() + list->counterCodes.size()));
+    }
+}
+
+TEST(SampleSite, VenueAndAccessPagesCarryTheirMarkers) {
+    const test::SampleSite site;
+    Fetch fetch;
+    const ListSummary list = Summarise(fetch(site.Root() + ListPath(13)));
+    ASSERT_FALSE(list.ordinaryCodes.empty());
+    for (const std::string& code : list.ordinaryCodes) {
+        const std::string venue = fetch(site.Root() + "/wedding/" + code + "/");
+        ASSERT_EQ(fetch.outcome.status, FetchStatus::Ok) << code;
+        EXPECT_NE(venue.find("__clientName"), std::string::npos) << code;
+        EXPECT_NE(venue.find("-section__text"), std::string::npos) << code;
+        EXPECT_NE(venue.find("<a href=\"/wedding/" + code + "/access/?"), std::string::npos);
+        EXPECT_NE(venue.find("<dt>駐車場</dt>"), std::string::npos) << code;
+
+        const std::string access = fetch(site.Root() + "/wedding/" + code + "/access/");
+        ASSERT_EQ(fetch.outcome.status, FetchStatus::Ok) << code;
+        EXPECT_TRUE(std::regex_search(access, std::regex("<a href=\"tel:[0-9]+\">[0-9-]+</a>")));
+        EXPECT_NE(access.find("<dt>その他の情報</dt>"), std::string::npos) << code;
+    }
+}
+
+TEST(SampleSite, SameSeedSameSiteOtherSeedOtherSite) {
+    const test::SampleSite first({"--seed", "7"});
+    const test::SampleSite again({"--seed", "7"});
+    const test::SampleSite other({"--seed", "8"});
+    Fetch fetch;
+    for (const std::string& path : {ListPath(27), std::string("/wedding/kv27a005/access/")}) {
+        const std::string page = fetch(first.Root() + path);
+        EXPECT_EQ(page, fetch(again.Root() + path)) << path;
+        EXPECT_NE(page, fetch(other.Root() + path)) << path;
+    }
+}
+
+TEST(SampleSite, UnknownPagesAreHtml404) {
+    const test::SampleSite site({"--venues-per-area", "5"});
+    Fetch fetch;
+    for (const char* path : {"/wedding/kv13a005/", "/wedding/kv48a000/", "/nothing",
+                                   "/wedding/clientList/?&tdfkn=48"}) {
+        const std::string page = fetch(site.Root() + path);
+        EXPECT_EQ(fetch.outcome.httpStatus, 404) << path;
+        EXPECT_NE(page.find("</html>"), std::string::npos) << path;
+    }
+}
+
+}  // namespace
+}  // namespace kavrin

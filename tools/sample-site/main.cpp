@@ -1,0 +1,108 @@
+// kavrin-sample-site: a stand-in for the venue site, on 127.0.0.1 only, for the demo,
+// the tests and the benchmarks.
+//
+//   kavrin-sample-site [--port N] [--seed S] [--venues-per-area K] [--page-delay-ms D]
+//
+// Prints the port it listens on as its first (and only) line on stdout, then serves until
+// SIGTERM or SIGINT. --port 0 (the default) picks a free port.
+
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "tools/sample-site/SiteData.h"
+#include "tools/sample-site/SiteRoutes.h"
+
+namespace {
+
+struct CommandLine {
+    int port = 0;
+    kavrin::sample::SiteOptions site;
+};
+
+[[noreturn]] void Usage(const char* problem) {
+    std::cerr << "kavrin-sample-site: " << problem << "\n"
+              << "usage: kavrin-sample-site [--port N] [--seed S] [--venues-per-area K] "
+                 "[--page-delay-ms D]\n";
+    std::exit(2);
+}
+
+long long NumberArg(int argc, char** argv, int& i, long long low, long long high) {
+    if (i + 1 >= argc) {
+        Usage("missing value");
+    }
+    char* end = nullptr;
+    const long long value = std::strtoll(argv[++i], &end, 10);
+    if (*end != '\0' || value < low || value > high) {
+        Usage("bad value");
+    }
+    return value;
+}
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--port") {
+            line.port = static_cast<int>(NumberArg(argc, argv, i, 0, 65535));
+        } else if (option == "--seed") {
+            line.site.seed = static_cast<std::uint64_t>(NumberArg(argc, argv, i, 0, 1LL << 62));
+        } else if (option == "--venues-per-area") {
+            line.site.venuesPerArea = static_cast<int>(NumberArg(argc, argv, i, 0, 100000));
+        } else if (option == "--page-delay-ms") {
+            line.site.pageDelayMs = static_cast<int>(NumberArg(argc, argv, i, 0, 600000));
+        } else {
+            Usage(("unknown option " + option).c_str());
+        }
+    }
+    return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine line = ParseCommandLine(argc, argv);
+
+    // Stop signals are taken by one thread with sigwait; every other thread blocks them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);  // clients that hang up must not end the server
+
+    std::atomic<bool> stopping{false};
+    httplib::Server server;
+    server.set_keep_alive_max_count(100000);
+    server.set_tcp_nodelay(true);
+    kavrin::sample::InstallRoutes(server, line.site, stopping);
+
+    const int port = line.port == 0
+                         ? server.bind_to_any_port("127.0.0.1")
+                         : (server.bind_to_port("127.0.0.1", line.port) ? line.port : -1);
+    if (port <= 0) {
+        std::cerr << "kavrin-sample-site: cannot listen on 127.0.0.1:" << line.port << "\n";
+        return 1;
+    }
+    std::cout << port << std::endl;
+
+    std::thread signalWaiter([&] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        stopping = true;
+        server.stop();
+    });
+    const bool served = server.listen_after_bind();
+    if (!stopping.exchange(true)) {
+        pthread_kill(signalWaiter.native_handle(), SIGTERM);  // wake the waiter to finish
+    }
+    signalWaiter.join();
+    return served ? 0 : 1;
+}
