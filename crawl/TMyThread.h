@@ -28,7 +28,7 @@ protected:
     void Execute() override;
 
 private:
-    void CrawlSelectedAreas(CrawlRun& run);
+    void CrawlSelectedAreas();
 
     CrawlHost& host_;
     const CrawlSettings settings_;

@@ -1,0 +1,142 @@
+#include "crawl/AccessPageReader.h"
+
+#include <array>
+#include <vector>
+
+#include "common/text/HalfWidthDigits.h"
+#include "common/text/LineTerms.h"
+#include "common/text/ShiftJis.h"
+#include "common/text/StringOps.h"
+#include "common/text/StripTags.h"
+#include "common/text/Utf8ToAnsi.h"
+
+namespace kavrin {
+
+namespace {
+
+constexpr std::size_t kValueWindow = 9;
+
+struct LabelField {
+    std::string label;  // Shift_JIS
+    int field;
+};
+
+const std::array<LabelField, 7>& AccessLabels() {
+    static const std::array<LabelField, 7> labels = {{
+        {Utf8ToAnsi("所在地"), 16},
+        {Utf8ToAnsi("アクセス"), 17},
+        {Utf8ToAnsi("電話番号"), 18},
+        {Utf8ToAnsi("FAX番号"), 19},
+        {Utf8ToAnsi("問合せ受付時間"), 20},
+        {Utf8ToAnsi("営業時間定休日"), 21},
+        {Utf8ToAnsi("その他の情報"), 26},
+    }};
+    return labels;
+}
+
+const std::string& FreeDialLabel() {
+    static const std::string label = Utf8ToAnsi("無料TEL");
+    return label;
+}
+
+const std::string& TelephoneLabel() {
+    static const std::string label = Utf8ToAnsi("電話番号");
+    return label;
+}
+
+const std::string& FullWidthOpeningParenthesis() {
+    static const std::string parenthesis = Utf8ToAnsi("（");
+    return parenthesis;
+}
+
+bool EndsDefinition(const std::string& line) {
+    return CharactersAre(line, 2, 4, "/dl") || CharactersAre(line, 2, 4, "/dd");
+}
+
+// Whether line i+j may be read as a value line: not the page's last line.
+bool IsValueLine(const std::vector<std::string>& lines, std::size_t i, std::size_t j) {
+    return i + j + 1 < lines.size();
+}
+
+// The number of the first link line of the window: the text before the first "/" of the
+// line less the byte before it (the "<" of a closing link tag), freed of tags.
+std::string GatherTelephone(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
+    for (std::size_t j = 1; j <= kValueWindow; ++j) {
+        if (run.Terminated() || !IsValueLine(lines, i, j))
+            break;
+        const std::string& line = lines[i + j];
+        if (EndsDefinition(line))
+            break;
+        if (!CharactersAre(line, 1, 3, "<a "))
+            continue;
+        const std::string link = ConvertedLine(line);
+        const std::size_t slash = Pos("/", link);
+        if (slash == 0)
+            break;
+        return Trim(StripTags(SubString(link, 1, static_cast<std::ptrdiff_t>(slash) - 2)));
+    }
+    return {};
+}
+
+std::string GatherValue(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
+    std::string value;
+    for (std::size_t j = 1; j <= kValueWindow; ++j) {
+        if (run.Terminated() || !IsValueLine(lines, i, j))
+            break;
+        const std::string& line = lines[i + j];
+        if (EndsDefinition(line))
+            break;
+        if (!value.empty())
+            value += ' ';
+        value += CleanedLine(line);
+    }
+    return value;
+}
+
+// A fax number without what follows its first opening parenthesis, of either width.
+std::string FaxNumber(const std::string& value) {
+    std::string fax = StringReplace(value, FullWidthOpeningParenthesis(), "(");
+    if (const std::size_t parenthesis = Pos("(", fax); parenthesis != 0)
+        fax.resize(parenthesis - 1);
+    return fax;
+}
+
+// A label line; returns true when the label ends the scan.
+bool ReadLabel(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
+    std::string label = CleanedLine(lines[i]);
+    if (label == FreeDialLabel())
+        label = TelephoneLabel();
+    const int field = AccessLabelToField(label);
+    if (field < 0)
+        return false;
+    std::string value =
+        field == kFieldTelephone ? GatherTelephone(run, lines, i) : GatherValue(run, lines, i);
+    if (field == kFieldAddress)
+        value = ToHalfWidthDigits(value);
+    if (field == kFieldFax)
+        value = FaxNumber(value);
+    run.VenueRecord[static_cast<std::size_t>(field)] = Trim(value);
+    return field == kFieldOtherInformation;
+}
+
+}  // namespace
+
+int AccessLabelToField(std::string_view label) {
+    for (const auto& entry : AccessLabels()) {
+        if (AnsiCompareText(label, entry.label) == 0)
+            return entry.field;
+    }
+    return -1;
+}
+
+void ReadAccessPage(CrawlRun& run, const std::string& accessUrl) {
+    const std::vector<std::string> lines = run.FetchPage(accessUrl, true);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (CharactersAre(lines[i], 1, 3, "<dt") && ReadLabel(run, lines, i))
+            break;
+        if (run.Terminated())
+            break;
+    }
+}
+
+}  // namespace kavrin

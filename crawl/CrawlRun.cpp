@@ -1,0 +1,54 @@
+#include "crawl/CrawlRun.h"
+
+namespace kavrin {
+
+std::string NormalizeSiteRoot(std::string siteRoot) {
+    while (!siteRoot.empty() && siteRoot.back() == '/')
+        siteRoot.pop_back();
+    return siteRoot;
+}
+
+CrawlRun::CrawlRun(WorkerControl& worker, CrawlHost& host, const CrawlSettings& settings,
+                   PageSource& pages, CsvWriter& csvFile)
+    : SiteRoot(NormalizeSiteRoot(settings.siteRoot)),
+      CsvFile(csvFile),
+      settings(settings),
+      worker_(worker),
+      host_(host),
+      pages_(pages) {}
+
+std::vector<std::string> CrawlRun::FetchPage(const std::string& url, bool pauseBeforeLoading) {
+    if (pages_.Download(url).CountsAsFailure())
+        ++failedPages_;
+    if (pauseBeforeLoading)
+        worker_.Pause(settings.pause);
+    return pages_.LoadLines();
+}
+
+void CrawlRun::SetUpProgress() {
+    worker_.Synchronize([this] { host_.SetUpProgress(counters); });
+}
+
+void CrawlRun::StepProgress() {
+    worker_.Synchronize([this] { host_.StepProgress(counters); });
+}
+
+void CrawlRun::ShowStatusText() {
+    worker_.Synchronize([this] { host_.ShowStatusText(counters); });
+}
+
+void CrawlRun::WriteListedRow() {
+    CsvFile.WriteLine(FormatCsvRow(VenueRecord));
+    RowWritten();
+}
+
+void CrawlRun::WriteVenueRow() {
+    CsvFile.WriteVenueRow(FormatCsvRow(VenueRecord));
+    RowWritten();
+}
+
+void CrawlRun::RowWritten() {
+    host_.FRowsWritten.store(1);
+}
+
+}  // namespace kavrin

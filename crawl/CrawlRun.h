@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "crawl/CrawlHost.h"
+#include "crawl/CrawlSettings.h"
+#include "crawl/CsvWriter.h"
+#include "crawl/PageSource.h"
+#include "crawl/VenueRecord.h"
+
+namespace kavrin {
+
+// What the readers need of the worker thread they run on.
+class WorkerControl {
+public:
+    virtual ~WorkerControl() = default;
+    virtual bool Terminated() const = 0;
+    virtual void Pause(std::chrono::milliseconds duration) = 0;
+    virtual void Synchronize(const std::function<void()>& call) = 0;
+};
+
+// The state of one run that the driver, the scanner and the page readers share: the venue
+// record, the open CSV file, the crawl counters and the page source.
+class CrawlRun {
+public:
+    CrawlRun(WorkerControl& worker, CrawlHost& host, const CrawlSettings& settings,
+             PageSource& pages, CsvWriter& csvFile);
+
+    // SiteRoot without a trailing "/", put in front of every path the crawl requests.
+    const std::string SiteRoot;
+    VenueFields VenueRecord;
+    CsvWriter& CsvFile;
+    CrawlCounters counters;
+    const CrawlSettings& settings;
+
+    bool Terminated() const { return worker_.Terminated(); }
+
+    // Fetches url into the scratch page and reads it back as raw lines, pausing the run's
+    // pause in between when asked (the page readers do, the result list does not).
+    std::vector<std::string> FetchPage(const std::string& url, bool pauseBeforeLoading);
+
+    void SetUpProgress();
+    void StepProgress();
+    void ShowStatusText();
+
+    // Row writers: a result list's short row as it is, a venue page's row cleaned up.
+    void WriteListedRow();
+    void WriteVenueRow();
+
+    int FailedPages() const { return failedPages_; }
+
+private:
+    void RowWritten();
+
+    WorkerControl& worker_;
+    CrawlHost& host_;
+    PageSource& pages_;
+    int failedPages_ = 0;
+};
+
+// Drops the trailing "/" of a configured site address.
+std::string NormalizeSiteRoot(std::string siteRoot);
+
+}  // namespace kavrin

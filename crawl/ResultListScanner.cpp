@@ -1,0 +1,135 @@
+#include "crawl/ResultListScanner.h"
+
+#include "common/text/LineTerms.h"
+#include "common/text/ShiftJis.h"
+#include "common/text/SplitText.h"
+#include "common/text/StringOps.h"
+#include "common/text/Utf8ToAnsi.h"
+#include "crawl/SearchQuery.h"
+#include "crawl/VenuePageReader.h"
+
+namespace kavrin {
+
+namespace {
+
+const std::string& CountWord() {
+    static const std::string word = Utf8ToAnsi("件中");
+    return word;
+}
+
+const std::string& CounterOnlyNote() {
+    static const std::string note = Utf8ToAnsi("カヴリン相談カウンターでのみ紹介");
+    return note;
+}
+
+// The text after the first double quote of s, or nothing when s has none.
+bool CutAfterFirstQuote(std::string& s) {
+    const std::size_t quote = Pos("\"", s);
+    if (quote == 0)
+        return false;
+    s.erase(0, quote);
+    return true;
+}
+
+// The text before the first "?" of s, or nothing when s has none.
+bool CutBeforeFirstQuestionMark(std::string& s) {
+    const std::size_t mark = Pos("?", s);
+    if (mark == 0)
+        return false;
+    s.resize(mark - 1);
+    return true;
+}
+
+// The venue path of an ordinary entry's link line: its two first segments with a closing
+// "/", or empty. Returns false when the entry is to be dropped without being counted.
+bool VenuePathOfLink(const std::string& linkLine, std::string& path) {
+    std::string link = ConvertedLine(linkLine);
+    if (!CutAfterFirstQuote(link) || !CutBeforeFirstQuestionMark(link))
+        return false;
+    std::vector<std::string> pieces;
+    SplitText(link, "/", pieces);
+    path.clear();
+    if (pieces.size() >= 2)
+        path = "/" + pieces[0] + "/" + pieces[1] + "/";
+    return true;
+}
+
+bool IsOrdinaryEntry(const std::vector<std::string>& lines, std::size_t i) {
+    return i >= 2 && CharactersAre(lines[i], 2, 4, "h2 ");
+}
+
+bool IsCounterOnlyEntry(const std::string& line) {
+    return CharactersAre(line, 1, 3, "<a ") && Contains(line, "<h2 ");
+}
+
+void HandleOrdinaryEntry(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
+    std::string path;
+    if (!VenuePathOfLink(lines[i - 1], path))
+        return;
+    if (!path.empty())
+        ReadVenuePage(run, path);
+    ++run.counters.DoneCount;
+    run.ShowStatusText();
+}
+
+void HandleCounterOnlyEntry(CrawlRun& run, const std::string& line) {
+    ClearVenueFields(run.VenueRecord);
+    run.VenueRecord[kFieldFeature] = CounterOnlyNote();
+    run.VenueRecord[kFieldName] = CleanedLine(line);
+    std::string link = ConvertedLine(line);
+    if (CutAfterFirstQuote(link) && CutBeforeFirstQuestionMark(link)) {
+        const std::string code = Trim(StringReplace(StringReplace(link, "wedding", ""), "/", ""));
+        run.VenueRecord[kFieldCode] = code;
+        run.VenueRecord[kFieldPageUrl] = run.SiteRoot + "/wedding/" + code;
+    }
+    run.WriteListedRow();
+    ++run.counters.DoneCount;
+    run.ShowStatusText();
+}
+
+}  // namespace
+
+std::int32_t ReadAnnouncedCount(CrawlRun& run, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (CharactersAre(line, 1, 3, "<sp") && Contains(line, "-indicate__number")) {
+            const std::string cleaned = CleanedLine(line);
+            if (Pos(CountWord(), cleaned) != 0) {
+                const std::string count =
+                    Trim(StringReplace(StringReplace(cleaned, CountWord(), ""), ",", ""));
+                return StrToIntDef(count, -1);
+            }
+        }
+        if (run.Terminated())
+            break;
+    }
+    return 0;
+}
+
+void CrawlArea(CrawlRun& run) {
+    CrawlCounters& counters = run.counters;
+    counters.TotalCount = 0;
+    counters.DoneCount = 0;
+    const std::string url = run.SiteRoot + "/wedding/clientList/?" +
+                            BuildSearchQuery(counters.CurrentArea, run.settings.categoryTicked);
+    const std::vector<std::string> lines = run.FetchPage(url, false);
+
+    counters.TotalCount = ReadAnnouncedCount(run, lines);
+    if (counters.TotalCount < 1 || run.Terminated()) {
+        run.ShowStatusText();
+        return;
+    }
+
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (IsOrdinaryEntry(lines, i)) {
+            HandleOrdinaryEntry(run, lines, i);
+        } else if (IsCounterOnlyEntry(lines[i])) {
+            HandleCounterOnlyEntry(run, lines[i]);
+        }
+        if (counters.DoneCount >= counters.TotalCount)
+            break;
+        if (run.Terminated())
+            break;
+    }
+}
+
+}  // namespace kavrin

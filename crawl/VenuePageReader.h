@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "crawl/CrawlRun.h"
+
+namespace kavrin {
+
+// Reads one venue's page (path: "/<segment>/<code>/") and its access page into a fresh
+// venue record and writes the venue's row, also when the run is terminated meanwhile.
+void ReadVenuePage(CrawlRun& run, const std::string& venuePath);
+
+// The field a venue page label fills, or -1. Letter case is ignored; the label is taken
+// exactly as given, blanks included.
+int VenueLabelToField(std::string_view label);
+
+}  // namespace kavrin

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "crawl/CsvWriter.h"
+#include "crawl/VenueRecord.h"
+#include "tests/crawl/CrawlFixture.h"
+#include "tests/crawl/Pages.h"
+
+namespace kavrin::test {
+namespace {
+
+class Driver : public CrawlFixture, public testing::Test {};
+
+TEST_F(Driver, CrawlsTickedPrefecturesInListOrderAndEndsOnce) {
+    for (const int area : {0, 12, 46})
+        ServeList(area, ListPage("1件中", {"<a href=\"/wedding/c" + std::to_string(area) +
+                                           "/?a\"><h2 c=\"\">n</h2></a>"}));
+    Crawl({46, 0, 12});
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"setup 3", "step 0", "status 0 1/1", "step 12",
+                                        "status 12 1/1", "step 46", "status 46 1/1", "end"}));
+    EXPECT_EQ(host.endCalls, 1);
+    EXPECT_FALSE(host.busyDuringEnd);
+    EXPECT_FALSE(host.FBusy.load());
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_EQ(bytes.substr(0, CsvHeaderLine().size() + 2), CsvHeaderLine() + "\r\n");
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    // every line feed belongs to a CR LF pair
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            EXPECT_EQ(bytes[i - 1], '\r') << i;
+        }
+    }
+}
+
+TEST_F(Driver, WithNoPrefectureTheFileHoldsTheHeaderOnly) {
+    Crawl({});
+    EXPECT_EQ(bytes, CsvHeaderLine() + "\r\n");
+    EXPECT_EQ(host.events, (std::vector<std::string>{"end"}));
+    EXPECT_TRUE(site->requests.empty());
+}
+
+TEST_F(Driver, ACsvFileThatCannotBeCreatedEndsTheRunBeforeAnyRequest) {
+    settings.outputPath = (dir / "missing" / "out.csv").string();
+    ServeList(12, ListPage("1件中", Entry("/wedding/a/?x", "A")));
+    Crawl();
+    EXPECT_TRUE(site->requests.empty());
+    EXPECT_FALSE(host.outcome.csvCreated);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"end"}));
+    EXPECT_FALSE(std::filesystem::exists(settings.outputPath));
+}
+
+TEST_F(Driver, CountsThePagesThatCouldNotBeFetched) {
+    ServeList(12, ListPage("3件中", {"<a href=\"/wedding/a/?x\">", "<h2 class=\"n\">A</h2>",
+                                     "<a href=\"/wedding/b/?x\">", "<h2 class=\"n\">B</h2>",
+                                     "<a href=\"/wedding/c/?x\">", "<h2 class=\"n\">C</h2>"}));
+    site->failures["http://site.test/wedding/a/"] = FetchStatus::HttpError;
+    site->failures["http://site.test/wedding/c/"] =
+        FetchStatus::Aborted;  // a cancelled fetch is no failure
+    Crawl();                   // b has no page: refused
+    EXPECT_EQ(host.outcome.failedPages, 2);
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(host.outcome.csvCreated);
+    EXPECT_FALSE(host.outcome.csvWriteFailed);
+}
+
+TEST_F(Driver, AnUnexpectedFailureStillClosesTheFileAndEndsTheRun) {
+    class ThrowingSource : public PageSource {
+    public:
+        FetchOutcome Download(const std::string&) override {
+            throw std::runtime_error("disk on fire");
+        }
+        std::vector<std::string> LoadLines() override { return {}; }
+        void RemovePage() override { removed = true; }
+        bool removed = false;
+    };
+    settings.areaTicked[0] = true;
+    {
+        TMyThread worker(host, settings, std::make_unique<ThrowingSource>());
+        worker.Start();
+    }
+    EXPECT_EQ(host.outcome.unexpectedError, "disk on fire");
+    EXPECT_EQ(host.events, (std::vector<std::string>{"setup 1", "step 0", "end"}));
+    std::ifstream file(settings.outputPath, std::ios::binary);
+    std::string header;
+    std::getline(file, header);
+    EXPECT_EQ(header + "\n", CsvHeaderLine() + "\r\n");
+}
+
+}  // namespace
+}  // namespace kavrin::test

@@ -1,0 +1,115 @@
+#include "tests/crawl/CrawlFixture.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "common/text/PageLines.h"
+#include "common/text/Utf8ToAnsi.h"
+#include "crawl/SearchQuery.h"
+
+namespace kavrin::test {
+
+FetchOutcome FakePageSource::Download(const std::string& url) {
+    site_->requests.push_back(url);
+    if (site_->onRequest)
+        site_->onRequest(url);
+    current_.reset();
+    if (const auto failure = site_->failures.find(url); failure != site_->failures.end()) {
+        FetchOutcome outcome;
+        outcome.status = failure->second;
+        if (failure->second == FetchStatus::HttpError) {
+            outcome.httpStatus = 404;
+            current_ = std::make_unique<std::string>("<html>not found</html>");
+        }
+        return outcome;
+    }
+    const auto page = site_->pages.find(url);
+    if (page == site_->pages.end())
+        return {FetchStatus::TransportError, 0, "refused"};
+    current_ = std::make_unique<std::string>(page->second);
+    return {FetchStatus::Ok, 200, {}};
+}
+
+std::vector<std::string> FakePageSource::LoadLines() {
+    return current_ ? SplitPageLines(*current_) : std::vector<std::string>{};
+}
+
+void RecordingHost::Synchronize(const std::function<void()>& call) {
+    const std::lock_guard lock(mutex_);
+    call();
+}
+
+void RecordingHost::SetUpProgress(const CrawlCounters& c) {
+    events.push_back("setup " + std::to_string(c.AreaCount));
+}
+
+void RecordingHost::StepProgress(const CrawlCounters& c) {
+    events.push_back("step " + std::to_string(c.CurrentArea));
+}
+
+void RecordingHost::ShowStatusText(const CrawlCounters& c) {
+    events.push_back("status " + std::to_string(c.CurrentArea) + " " + std::to_string(c.DoneCount) +
+                     "/" + std::to_string(c.TotalCount));
+    if (onStatus)
+        onStatus(c);
+}
+
+void RecordingHost::ReportEndOfRun(const RunOutcome& runOutcome) {
+    events.push_back("end");
+    ++endCalls;
+    busyDuringEnd = FBusy.load();
+    outcome = runOutcome;
+}
+
+CrawlFixture::CrawlFixture()
+    : dir(std::filesystem::temp_directory_path() /
+          ("kavrin-crawl-test-" + std::to_string(::getpid()) + "-" +
+           std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
+    std::filesystem::create_directories(dir);
+    settings.siteRoot = kSite;
+    settings.pause = std::chrono::milliseconds(0);
+    settings.outputPath = (dir / "out.csv").string();
+    settings.categoryTicked.fill(true);
+}
+
+CrawlFixture::~CrawlFixture() {
+    std::filesystem::remove_all(dir);
+}
+
+void CrawlFixture::ServeList(int area, const std::string& html) {
+    site->pages[std::string(kSite) + "/wedding/clientList/?" +
+                BuildSearchQuery(area, settings.categoryTicked)] = html;
+}
+
+void CrawlFixture::Crawl(std::vector<int> areas) {
+    for (const int area : areas)
+        settings.areaTicked[static_cast<std::size_t>(area)] = true;
+    {
+        TMyThread worker(host, settings, std::make_unique<FakePageSource>(site));
+        thread = &worker;
+        worker.Start();
+        worker.WaitFor();
+        thread = nullptr;
+    }
+    std::ifstream file(settings.outputPath, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    rows.clear();
+    const auto lines = SplitPageLines(bytes);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        rows.push_back(AnsiToUtf8(lines[i]));
+}
+
+std::string Row(const std::map<int, std::string>& fields) {
+    std::string row;
+    for (int i = 0; i < 28; ++i) {
+        if (i > 0)
+            row += ',';
+        const auto field = fields.find(i);
+        row += '"' + (field == fields.end() ? std::string() : field->second) + '"';
+    }
+    return row;
+}
+
+}  // namespace kavrin::test

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include "common/text/Utf8ToAnsi.h"
+#include "crawl/VenuePageReader.h"
+#include "tests/crawl/CrawlFixture.h"
+#include "tests/crawl/Pages.h"
+
+namespace kavrin::test {
+namespace {
+
+std::string Page(const std::vector<std::string>& body) {
+    std::vector<std::string> lines = {"<!DOCTYPE html>", "<html>", "<body>"};
+    lines.insert(lines.end(), body.begin(), body.end());
+    lines.push_back("</body>");
+    lines.push_back("</html>");
+    return Lines(lines);
+}
+
+class VenuePage : public CrawlFixture, public testing::Test {
+protected:
+    // A list with one venue at `path`, whose page is `html`.
+    void Venue(const std::string& html, const std::string& path = "/wedding/abc123/") {
+        ServeList(12, ListPage("1件中", Entry(path + "?from=list", "x")));
+        Serve(path, html);
+    }
+};
+
+TEST_F(VenuePage, FillsTheRecordFromTheVenueAndAccessPages) {
+    Venue(Page({
+        "  <h1 class=\"venue__clientName\">Le Ciel&#39;s <b>東京</b></h1>",
+        "  <div class=\"meta\">",
+        "  <p class=\"venue__area\">銀座 ／ ホテル・式場</p>",
+        "  <p class=\"venue-section__text\">説明の<b>一行目</b>",
+        "  二行目</p>",
+        "  <a href=\"/wedding/abc123/access/?tab=1\" class=\"venue_accessTel\">アクセス</a>",
+        "  <dl>",
+        "  <dt>挙式スタイル</dt>",
+        "  <dd>",
+        "  教会式",
+        "",
+        "  人前式",
+        "  </dd>",
+        "  <dt>料理料金</dt>",
+        "  <dd>10,000&yen;～</dd>",
+        "  <dt>持込料金</dt>",
+        "  <dd>",
+        "  ---",
+        "  </dd>",
+        "  <dt>設備</dt>",
+        "  <dd>",
+        "  A",
+        "  &nbsp;",
+        "  B",
+        "  </dd>",
+        "  <dt> 送迎 </dt>",
+        "  <dd>なし</dd>",
+        "  <dt>所在地</dt>",
+        "  <dd>東京都中央区</dd>",
+        "  <dt>交通</dt>",
+        "  <dd>銀座駅</dd>",
+        "  <dt>駐車場</dt>",
+        "  <dd>あり----</dd>",
+        "  <dt>予約</dt>",
+        "  <dd>要</dd>",
+        "  </dl>",
+    }));
+    Serve("/wedding/abc123/access/", Page({
+                                         "<dl class=\"access\">",
+                                         "<dt>所在地</dt>",
+                                         "<dd>",
+                                         "〒１００－０００１　東京都千代田区１－２－３",
+                                         "</dd>",
+                                         "<dt>無料TEL</dt>",
+                                         "<dd>",
+                                         "<a href=\"tel:0120000000\">0120-000-000</a>",
+                                         "</dd>",
+                                         "<dt>FAX番号</dt>",
+                                         "<dd>",
+                                         "03-0000-0001（代表）",
+                                         "</dd>",
+                                         "<dt>問合せ受付時間</dt>",
+                                         "<dd>",
+                                         "10:00〜19:00",
+                                         "</dd>",
+                                         "<dt><span>営業時間</span>定休日</dt>",
+                                         "<dd>",
+                                         "火曜定休",
+                                         "</dd>",
+                                         "<dt>その他の情報</dt>",
+                                         "<dd>",
+                                         "駐車場あり&nbsp;50台",
+                                         "</dd>",
+                                         "<dt>FAX番号</dt>",
+                                         "<dd>",
+                                         "99",
+                                         "</dd>",
+                                         "</dl>",
+                                     }));
+    Crawl();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], Row({
+                           {0, "abc123"},
+                           {1, "Le Ciel's 東京"},
+                           {2, "銀座"},
+                           {3, "ホテル・式場"},
+                           {4, "説明の一行目"},
+                           {5, "教会式  人前式"},
+                           {6, "10,000\\～"},
+                           {9, ""},
+                           {10, "A   B"},
+                           {16, "〒100-0001 東京都千代田区1-2-3"},
+                           {17, "銀座駅"},
+                           {18, "0120-000-000"},
+                           {19, "03-0000-0001"},
+                           {20, "10:00～19:00"},
+                           {21, "火曜定休"},
+                           {25, "あり-"},
+                           {26, "駐車場あり&nbsp;50台"},
+                           {27, "http://site.test/wedding/abc123/"},
+                       }));
+    EXPECT_EQ(site->requests.back(), "http://site.test/wedding/abc123/access/");
+    EXPECT_EQ(host.FRowsWritten.load(), 1);
+}
+
+TEST_F(VenuePage, NameHeadingRules) {
+    struct Case {
+        std::vector<std::string> body;
+        std::map<int, std::string> expected;
+    };
+    const Case cases[] = {
+        {{"<h1 class=\"a__clientName\">名</h1>", "<p>", "<p>銀座／ホテル</p>", "<p>"},
+         {{1, "名"}, {2, "銀座"}, {3, "ホテル"}}},
+        {{"<h1 class=\"a__clientName\">名</h1>", "<p>", "<p>銀座 ホテル</p>", "<p>"}, {{1, "名"}}},
+        {{"<h1 class=\"a__clientName\">名</h1>", "<p>", "<p>／</p>", "<p>"}, {{1, "名"}}},
+        {{"<h1 class=\"title\">名</h1>", "<p>", "<p>銀座／ホテル</p>", "<p>"}, {}},
+        {{"<h1>名</h1 class=\"a__clientName\">", "<p>", "<p>銀座／ホテル</p>", "<p>"}, {}},
+        // a second heading later on the page wins
+        {{"<h1 class=\"a__clientName\">一</h1>", "", "a／b", "<h1 class=\"a__clientName\">二</h1>",
+          "", "c／d"},
+         {{1, "二"}, {2, "c"}, {3, "d"}}},
+    };
+    for (const auto& c : cases) {
+        CrawlFixture f;
+        f.ServeList(12, ListPage("1件中", Entry("/wedding/v/?x", "x")));
+        f.Serve("/wedding/v/", Page(c.body));
+        f.Crawl();
+        auto expected = c.expected;
+        expected[0] = "v";
+        expected[27] = "http://site.test/wedding/v/";
+        ASSERT_EQ(f.rows.size(), 1u);
+        EXPECT_EQ(f.rows[0], Row(expected)) << Lines(c.body);
+    }
+}
+
+TEST_F(VenuePage, AHeadingAmongTheLastTwoLinesSetsNothing) {
+    Venue(Lines({"<html>", "<h1 class=\"a__clientName\">名</h1>", "x／y"}));
+    Crawl();
+    EXPECT_EQ(rows[0], Row({{0, "abc123"}, {27, "http://site.test/wedding/abc123/"}}));
+}
+
+TEST_F(VenuePage, ValueWindowsReadAtMostNineLinesAndNeverTheLastLine) {
+    std::vector<std::string> lines = {"<html>", "<dt>設備</dt>"};
+    for (int i = 1; i <= 12; ++i)
+        lines.push_back("L" + std::to_string(i));
+    lines.insert(lines.end(), {"<dt>担当</dt>", "A", "B"});
+    Venue(Lines(lines));
+    Crawl();
+    EXPECT_EQ(rows[0], Row({{0, "abc123"},
+                            {10, "L1 L2 L3 L4 L5 L6 L7 L8 L9"},
+                            {23, "A"},
+                            {27, "http://site.test/wedding/abc123/"}}));
+}
+
+TEST_F(VenuePage, ParkingEndsTheScanBeforeALaterAccessLink) {
+    Venue(Page({"<dt>駐車場</dt>", "<dd>有</dd>", "<dt>予約</dt>", "<dd>要</dd>",
+                "<a href=\"/wedding/abc123/access/\" class=\"x_accessTel\">"}));
+    Serve("/wedding/abc123/access/", Page({"<dt>所在地</dt>", "<dd>x</dd>"}));
+    Crawl();
+    EXPECT_EQ(rows[0], Row({{0, "abc123"}, {25, "有"}, {27, "http://site.test/wedding/abc123/"}}));
+    EXPECT_EQ(site->requests.size(), 2u);
+}
+
+TEST_F(VenuePage, TheFirstQuotedAccessLinkWinsWithoutItsQuery) {
+    Venue(Page({
+        "<a class=x_accessTel>no quotes</a>",
+        "<a href=\"/acc/1/?q=2#f\" class=\"y_accessTel\">",
+        "<a href=\"/acc/2/\" class=\"z_accessTel\">",
+    }));
+    Crawl();
+    EXPECT_EQ(site->requests.back(), "http://site.test/acc/1/");
+}
+
+TEST_F(VenuePage, TakesTheCodeFromThePathInAnyCase) {
+    ServeList(12, ListPage("1件中", Entry("/WEDDING/aBc/?x", "x")));
+    Crawl();
+    EXPECT_EQ(rows[0], Row({{0, "aBc"}, {27, "http://site.test/WEDDING/aBc/"}}));
+}
+
+TEST_F(VenuePage, APageThatCannotBeFetchedStillGivesItsRow) {
+    ServeList(12, ListPage("2件中", {"<a href=\"/wedding/a/?x\">", "<h2 class=\"n\">A</h2>",
+                                     "<a href=\"/wedding/b/?x\">", "<h2 class=\"n\">B</h2>"}));
+    Serve("/wedding/a/", Page({"<h1 class=\"v__clientName\">A</h1>", "", "t／s", "<dt>担当</dt>",
+                               "<dd>田中</dd>"}));
+    site->failures["http://site.test/wedding/b/"] = FetchStatus::TransportError;
+    Crawl();
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        Row({{0, "a"},
+                             {1, "A"},
+                             {2, "t"},
+                             {3, "s"},
+                             {23, "田中"},
+                             {27, "http://site.test/wedding/a/"}}),
+                        Row({{0, "b"}, {27, "http://site.test/wedding/b/"}}),
+                    }));
+    EXPECT_EQ(host.outcome.failedPages, 1);
+}
+
+TEST_F(VenuePage, ACancelWhileReadingStillWritesTheRowButSkipsTheAccessPage) {
+    Venue(Page({"<h1 class=\"v__clientName\">A</h1>", "", "t／s",
+                "<a href=\"/wedding/abc123/access/\" class=\"x_accessTel\">"}));
+    site->onRequest = [this](const std::string& url) {
+        if (url == "http://site.test/wedding/abc123/")
+            thread->Terminate();
+    };
+    Crawl();
+    // The scan stops after the page's first line.
+    EXPECT_EQ(
+        rows,
+        (std::vector<std::string>{Row({{0, "abc123"}, {27, "http://site.test/wedding/abc123/"}})}));
+    EXPECT_EQ(site->requests.size(), 2u);
+}
+
+TEST(VenueLabelToField, IgnoresCaseButNotBlanks) {
+    EXPECT_EQ(VenueLabelToField(Utf8ToAnsi("挙式スタイル")), 5);
+    EXPECT_EQ(VenueLabelToField(Utf8ToAnsi("交通")), 17);
+    EXPECT_EQ(VenueLabelToField(Utf8ToAnsi("利用可能時間")), 22);
+    EXPECT_EQ(VenueLabelToField(Utf8ToAnsi("駐車場")), 25);
+    EXPECT_EQ(VenueLabelToField(Utf8ToAnsi(" 設備")), -1);
+    EXPECT_EQ(VenueLabelToField(Utf8ToAnsi("アクセス")), -1);
+}
+
+}  // namespace
+}  // namespace kavrin::test
