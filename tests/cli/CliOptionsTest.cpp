@@ -32,6 +32,10 @@ struct ListCase {
     std::string error;                // a part of the message
 };
 
+void PrintTo(const ListCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AreaList : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(AreaList, TicksListedPrefecturesOrNamesTheBadItem) {
@@ -129,6 +133,10 @@ struct BadLineCase {
     std::vector<std::string_view> args;
     std::string error;
 };
+
+void PrintTo(const BadLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadCommandLine : public ::testing::TestWithParam<BadLineCase> {};
 

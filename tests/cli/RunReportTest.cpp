@@ -24,6 +24,10 @@ struct VerdictCase {
     std::string message;  // a part of the error; empty: no error at all
 };
 
+void PrintTo(const VerdictCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 RunSummary With(auto change) {
     auto summary = Summary();
     change(summary);

@@ -20,6 +20,10 @@ struct ReadCase {
     std::string expected;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class IniFileRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(IniFileRead, FindsTheValueAsProfileFilesDo) {
@@ -66,6 +70,10 @@ struct WriteCase {
     std::string value;
     std::string after;
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IniFileWrite : public ::testing::TestWithParam<WriteCase> {};
 

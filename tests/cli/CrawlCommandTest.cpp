@@ -1,0 +1,293 @@
+// kavrin-crawl as a user runs it, against the sample site.
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "tests/cli/ChildProcess.h"
+#include "tests/settings/TempFolder.h"
+#include "tests/support/SampleSite.h"
+
+namespace kavrin {
+namespace {
+
+using test::ChildProcess;
+using test::ReadBytes;
+using test::SampleSite;
+using test::TempFolder;
+using test::WriteBytes;
+using ::testing::HasSubstr;
+using ::testing::Not;
+namespace fs = std::filesystem;
+
+const fs::path kCrawl = KAVRIN_CRAWL_EXE;
+const std::string kNoAreaText = "都道府県は１つ以上を選択してください。";
+const std::string kNoCategoryText = "式場の形式・条件は１つ以上を選択してください。";
+const std::string kNothingFoundText = "該当する結婚式場情報は見つかりませんでした。";
+
+struct CrawlResult {
+    int exitStatus;
+    std::string err;
+};
+
+CrawlResult RunCrawl(const std::vector<std::string>& args, const fs::path& workDir,
+                     const fs::path& program = kCrawl) {
+    ChildProcess child(program, args, workDir);
+    const int status = child.Wait();
+    return {status, child.Stderr()};
+}
+
+std::string Cp932ToUtf8(const std::string& bytes) {
+    const auto close = [](iconv_t cd) { iconv_close(cd); };
+    const std::unique_ptr<void, decltype(close)> cd(iconv_open("UTF-8", "CP932"), close);
+    std::string out(bytes.size() * 3 + 16, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* to = out.data();
+    std::size_t toLeft = out.size();
+    if (iconv(cd.get(), &in, &inLeft, &to, &toLeft) == static_cast<std::size_t>(-1)) {
+        ADD_FAILURE() << "the file is not valid CP932";
+    }
+    out.resize(out.size() - toLeft);
+    return out;
+}
+
+// The file's records split at CR LF (the sample site's fields hold no line breaks).
+std::vector<std::string> Records(const std::string& text) {
+    std::vector<std::string> records;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            records.push_back(text.substr(start));
+            break;
+        }
+        records.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return records;
+}
+
+bool EveryLineEndsInCrLf(const std::string& bytes) {
+    if (!bytes.ends_with("\r\n"))
+        return false;
+    for (std::size_t at = bytes.find('\n'); at != std::string::npos;
+         at = bytes.find('\n', at + 1)) {
+        if (at == 0 || bytes[at - 1] != '\r')
+            return false;
+    }
+    return true;
+}
+
+// The prefecture code in a row's venue code ("kv13a000" -> 13); 0 for other lines.
+int PrefectureOf(const std::string& record) {
+    if (!record.starts_with("\"kv") || record.size() < 5)
+        return 0;
+    return std::stoi(record.substr(3, 2));
+}
+
+// A loopback port that refuses connections: bound, then closed again.
+int ClosedPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+class CrawlCommand : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { site_ = new SampleSite(); }
+    static void TearDownTestSuite() {
+        delete site_;
+        site_ = nullptr;
+    }
+    static std::string Root() { return site_->Root(); }
+
+    TempFolder folder_;
+    static SampleSite* site_;
+};
+SampleSite* CrawlCommand::site_ = nullptr;
+
+TEST_F(CrawlCommand, WritesTheSelectedPrefecturesInListOrderAsShiftJis) {
+    const auto run = RunCrawl(
+        {"--area", "大阪府,13", "--category", "1,2", "--site-root", Root(), "--delay-ms", "0"},
+        folder_.Path());
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+
+    const auto bytes = ReadBytes(folder_ / "カヴリン結婚式場一覧.csv");  // the default name
+    EXPECT_TRUE(EveryLineEndsInCrLf(bytes));
+    const auto records = Records(Cp932ToUtf8(bytes));
+    ASSERT_GE(records.size(), 3u);
+    EXPECT_TRUE(records[0].starts_with("\"式場コード\",\"式場名称\""));
+    std::vector<int> prefectures;
+    for (std::size_t i = 1; i < records.size(); ++i)
+        prefectures.push_back(PrefectureOf(records[i]));
+    EXPECT_TRUE(std::ranges::is_sorted(prefectures));
+    EXPECT_EQ(prefectures.front(), 13);
+    EXPECT_EQ(prefectures.back(), 27);
+
+    EXPECT_THAT(run.err, HasSubstr("[1/2] 東京都 - 結婚式場情報 取得中 "));
+    EXPECT_THAT(run.err, HasSubstr("[2/2] 大阪府 - 結婚式場情報 取得中 "));
+    EXPECT_THAT(run.err, HasSubstr(std::to_string(records.size() - 1) + " rows written, 0 pages "
+                                                                        "not fetched, "));
+    EXPECT_THAT(run.err, HasSubstr((folder_ / "カヴリン結婚式場一覧.csv").string()));
+}
+
+TEST_F(CrawlCommand, Utf8OutputReplacesTheFileUnderTheCsvRuleAndQuietSaysNothing) {
+    WriteBytes(folder_ / "liste.txt.csv", "old content that must go\r\n");
+    const auto run =
+        RunCrawl({"--area", "1", "--category", "all", "--site-root", Root(), "--delay-ms", "0",
+                  "--encoding", "utf-8", "--output", "liste.txt", "--quiet"},
+                 folder_.Path());
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(fs::exists(folder_ / "liste.txt"));
+    const auto bytes = ReadBytes(folder_ / "liste.txt.csv");
+    EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF\"式場コード\""));
+    EXPECT_THAT(bytes, Not(HasSubstr("old content")));
+    EXPECT_TRUE(EveryLineEndsInCrLf(bytes));
+}
+
+TEST_F(CrawlCommand, OutputInAMissingFolderExits3WithoutFetching) {
+    // A listener nobody accepts from: a fetch would leave a connection waiting on it.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 8), 0);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const auto root = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+    const auto run = RunCrawl(
+        {"--area", "13", "--category", "1", "--site-root", root, "--output", "missing/list.csv"},
+        folder_.Path());
+    EXPECT_EQ(run.exitStatus, 3);
+    EXPECT_THAT(run.err, HasSubstr("missing/list.csv"));
+    pollfd waiting{listener, POLLIN, 0};
+    EXPECT_EQ(poll(&waiting, 1, 0), 0) << "a connection was made";
+    close(listener);
+    EXPECT_FALSE(fs::exists(folder_ / "missing"));
+}
+
+TEST_F(CrawlCommand, UnreachableSiteExits4NamingTheSiteRoot) {
+    const auto root = "http://127.0.0.1:" + std::to_string(ClosedPort());
+    const auto run = RunCrawl({"--area", "13,27", "--category", "1", "--site-root", root,
+                               "--delay-ms", "0", "--output", "out.csv"},
+                              folder_.Path());
+    EXPECT_EQ(run.exitStatus, 4);
+    EXPECT_THAT(run.err, HasSubstr(root));
+    EXPECT_THAT(run.err, Not(HasSubstr(kNothingFoundText)));
+    EXPECT_EQ(Records(Cp932ToUtf8(ReadBytes(folder_ / "out.csv"))).size(), 1u);  // header only
+}
+
+TEST_F(CrawlCommand, EmptySearchExits1WithTheWindowsText) {
+    const SampleSite empty({"--venues-per-area", "0"});
+    const auto run = RunCrawl(
+        {"--area", "13", "--category", "1", "--site-root", empty.Root(), "--delay-ms", "0"},
+        folder_.Path());
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_THAT(run.err, HasSubstr(kNothingFoundText));
+}
+
+TEST_F(CrawlCommand, BadItemExits2NamingIt) {
+    const auto run = RunCrawl({"--area", "13,48", "--category", "1"}, folder_.Path());
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_THAT(run.err, HasSubstr("48"));
+    EXPECT_TRUE(fs::is_empty(folder_.Path()) || !fs::exists(folder_ / "カヴリン結婚式場一覧.csv"));
+}
+
+// The settings file lies beside the program, so these runs use a copy of it in a folder of
+// their own.
+class CrawlCommandSettings : public CrawlCommand {
+protected:
+    void SetUp() override {
+        fs::create_directory(folder_ / "bin");
+        fs::copy_file(kCrawl, Program());
+    }
+    fs::path Program() const { return folder_ / "bin" / "kavrin-crawl"; }
+    CrawlResult RunWithSettings(const std::string& ini, const std::vector<std::string>& args) {
+        WriteBytes(folder_ / "bin" / "kavrin.ini", ini);
+        return RunCrawl(args, folder_.Path(), Program());
+    }
+};
+
+TEST_F(CrawlCommandSettings, TakesTheRememberedSelectionAndSiteRoot) {
+    const auto ini = "[Config]\r\nCategory=1\r\nArea=" + std::string(26, '0') +
+                     "1\r\nSiteRoot= " + Root() + "\r\n";
+    const auto run = RunWithSettings(ini, {"--delay-ms", "0", "--output", "out"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const auto records = Records(Cp932ToUtf8(ReadBytes(folder_ / "out.csv")));
+    ASSERT_GE(records.size(), 2u);
+    for (std::size_t i = 1; i < records.size(); ++i)
+        EXPECT_EQ(PrefectureOf(records[i]), 27);
+}
+
+TEST_F(CrawlCommandSettings, NothingRememberedExits2WithTheWindowsTexts) {
+    auto run = RunWithSettings("", {"--category", "1"});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_THAT(run.err, HasSubstr(kNoAreaText));
+
+    run = RunWithSettings("[Config]\r\nCategory=0000\r\nArea=1\r\n", {});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_THAT(run.err, HasSubstr(kNoCategoryText));
+}
+
+struct StopCase {
+    const char* name;
+    int signal;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CrawlCommandStop : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(CrawlCommandStop, KeepsEveryRowWrittenAndClosesTheFile) {
+    const TempFolder folder;
+    const SampleSite slow({"--page-delay-ms", "20"});
+    ChildProcess child(kCrawl,
+                       {"--area", "all", "--category", "1", "--site-root", slow.Root(),
+                        "--delay-ms", "0", "--output", "out.csv"},
+                       folder.Path());
+    // Wait for the first venue row (header plus one row), then stop the run.
+    const auto deadline = std::chrono::steady_clock::now() + ChildProcess::kHangGuard;
+    while (Records(ReadBytes(folder / "out.csv")).size() < 2 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(kill(child.Pid(), GetParam().signal), 0);
+    EXPECT_EQ(child.Wait(), 130);
+    EXPECT_THAT(child.Stderr(), HasSubstr("interrupted"));
+
+    const auto bytes = ReadBytes(folder / "out.csv");
+    EXPECT_TRUE(EveryLineEndsInCrLf(bytes));
+    const auto records = Records(Cp932ToUtf8(bytes));
+    ASSERT_GE(records.size(), 2u);
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        EXPECT_TRUE(records[i].starts_with("\"kv") && records[i].ends_with("\"")) << records[i];
+    }
+    // Stopped long before all 47 prefectures were done.
+    EXPECT_LT(PrefectureOf(records.back()), 47);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CrawlCommandStop,
+                         ::testing::Values(StopCase{"Interrupt", SIGINT},
+                                           StopCase{"Terminate", SIGTERM}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kavrin
