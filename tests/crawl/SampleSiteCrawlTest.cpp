@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "common/text/PageLines.h"
+#include "common/text/Utf8ToAnsi.h"
+#include "crawl/HttpPageSource.h"
+#include "tests/crawl/CrawlFixture.h"
+#include "tests/support/SampleSite.h"
+
+namespace kavrin::test {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Crawls the sample site over HTTP with the real fetcher.
+class SampleSiteCrawl : public testing::Test {
+protected:
+    SampleSite site{{"--venues-per-area", "8"}};
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("kavrin-site-crawl-" + std::to_string(::getpid()));
+    CrawlSettings settings;
+    RecordingHost host;
+
+    void SetUp() override {
+        std::filesystem::create_directories(dir);
+        settings.siteRoot = site.Root() + "/";  // a trailing "/" is dropped
+        settings.pause = std::chrono::milliseconds(0);
+        settings.outputPath = (dir / "out.csv").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    void Crawl(std::function<void(TMyThread&)> whileRunning = {}) {
+        TMyThread worker(host, settings);
+        host.onStatus = [&](const CrawlCounters&) {
+            if (whileRunning)
+                whileRunning(worker);
+        };
+        worker.Start();
+        worker.WaitFor();
+    }
+};
+
+TEST_F(SampleSiteCrawl, WritesTheExpectedFile) {
+    settings.areaTicked[12] = settings.areaTicked[46] = true;
+    settings.categoryTicked[0] = settings.categoryTicked[5] = true;
+    Crawl();
+    const std::string bytes = ReadFile(settings.outputPath);
+    const std::string expected = Replace(
+        ReadFile(std::filesystem::path(KAVRIN_TEST_FIXTURES) / "tokyo-okinawa-church-hotel.csv"),
+        "{SITE_ROOT}", site.Root());
+    EXPECT_EQ(Replace(AnsiToUtf8(bytes), "\r\n", "\n"), expected);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'),
+              std::count(bytes.begin(), bytes.end(), '\r'));
+    EXPECT_EQ(host.outcome.failedPages, 0);
+    EXPECT_EQ(host.endCalls, 1);
+}
+
+TEST_F(SampleSiteCrawl, ACancelKeepsTheRowsAndStartsNoFurtherPrefecture) {
+    settings.areaTicked[12] = settings.areaTicked[13] = true;
+    settings.categoryTicked.fill(true);
+    int shown = 0;
+    Crawl([&](TMyThread& worker) {
+        if (++shown == 2)
+            worker.Terminate();
+    });
+    const auto lines = SplitPageLines(ReadFile(settings.outputPath));
+    EXPECT_EQ(lines.size(), 3u);  // the header and two venues
+    EXPECT_EQ(host.events.back(), "end");
+    EXPECT_EQ(std::count(host.events.begin(), host.events.end(), "step 13"), 0);
+    EXPECT_TRUE(host.outcome.terminated);
+}
+
+TEST_F(SampleSiteCrawl, ASiteThatCannotBeReachedIsCountedNotTakenForAnEmptySearch) {
+    settings.siteRoot = "http://127.0.0.1:1";
+    settings.areaTicked[0] = settings.areaTicked[1] = true;
+    settings.categoryTicked.fill(true);
+    Crawl();
+    EXPECT_EQ(host.outcome.failedPages, 2);
+    EXPECT_EQ(host.FRowsWritten.load(), 0);
+}
+
+TEST(HttpPageSource, AFailedFetchNeverLeavesTheEarlierPageToRead) {
+    SampleSite site({"--venues-per-area", "3"});
+    std::atomic<bool> terminate{false};
+    HttpPageSource pages({}, terminate);
+    const auto cases = {site.Root() + "/fault/close",
+                        std::string("http://127.0.0.1:1/wedding/kv13a000/")};
+    for (const auto& failing : cases) {
+        ASSERT_TRUE(pages.Download(site.Root() + "/wedding/kv13a000/").status == FetchStatus::Ok);
+        ASSERT_FALSE(pages.LoadLines().empty());
+        EXPECT_TRUE(pages.Download(failing).CountsAsFailure()) << failing;
+        EXPECT_TRUE(pages.LoadLines().empty()) << failing;
+    }
+    pages.RemovePage();
+    EXPECT_TRUE(pages.LoadLines().empty());
+}
+
+}  // namespace
+}  // namespace kavrin::test
