@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +48,30 @@ private:
     std::string path_ = scratch_.FilePath("tmp.dat");
 };
 
+// Text between the first `before` and the next `after`, if both are there.
+std::optional<std::string> Between(const std::string& text, const std::string& before,
+                                   const std::string& after) {
+    const auto start = text.find(before);
+    if (start == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto from = start + before.size();
+    const auto end = text.find(after, from);
+    if (end == std::string::npos) {
+        return std::nullopt;
+    }
+    return text.substr(from, end - from);
+}
+
+// The venue code of a link whose first value is "/wedding/<code>/?...".
+std::optional<std::string> LinkedCode(const std::string& line) {
+    const auto value = Between(line, "\"", "\"");
+    if (!value || !value->starts_with("/wedding/")) {
+        return std::nullopt;
+    }
+    return Between(*value, "/wedding/", "/?");
+}
+
 struct ListSummary {
     int announced = -1;
     std::vector<std::string> ordinaryCodes;
@@ -57,25 +81,21 @@ struct ListSummary {
 // Reads a result list the way the crawl does: the first "<sp" line with the count class
 // and "件中", ordinary entries (a heading line after a link line) and one-line entries.
 ListSummary Summarise(const std::string& page) {
-    const std::regex count(R"(<em>([0-9,]+)</em>件中)");
-    const std::regex code(R"re("/wedding/([a-z0-9]+)/\?)re");
     const std::vector<std::string> lines = Lines(page);
     ListSummary summary;
-    std::smatch match;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
+        const auto count = Between(line, "<em>", "</em>件中");
         if (summary.announced < 0 && line.starts_with("<sp") &&
-            line.find("-indicate__number") != std::string::npos &&
-            std::regex_search(line, match, count)) {
-            std::string digits = match[1];
+            line.find("-indicate__number") != std::string::npos && count) {
+            std::string digits = *count;
             std::erase(digits, ',');
             summary.announced = std::stoi(digits);
-        } else if (i >= 2 && line.starts_with("<h2 ") &&
-                   std::regex_search(lines[i - 1], match, code)) {
-            summary.ordinaryCodes.push_back(match[1]);
+        } else if (i >= 2 && line.starts_with("<h2 ") && LinkedCode(lines[i - 1])) {
+            summary.ordinaryCodes.push_back(*LinkedCode(lines[i - 1]));
         } else if (line.starts_with("<a ") && line.find("<h2 ") != std::string::npos &&
-                   std::regex_search(line, match, code)) {
-            summary.counterCodes.push_back(match[1]);
+                   LinkedCode(line)) {
+            summary.counterCodes.push_back(*LinkedCode(line));
         }
     }
     return summary;
@@ -128,7 +148,9 @@ TEST(SampleSite, VenueAndAccessPagesCarryTheirMarkers) {
 
         const std::string access = fetch(site.Root() + "/wedding/" + code + "/access/");
         ASSERT_EQ(fetch.outcome.status, FetchStatus::Ok) << code;
-        EXPECT_TRUE(std::regex_search(access, std::regex("<a href=\"tel:[0-9]+\">[0-9-]+</a>")));
+        const auto telephone = Between(access, "<a href=\"tel:", "</a>");
+        ASSERT_TRUE(telephone) << code;
+        EXPECT_EQ(telephone->find('/'), std::string::npos) << code;  // the reader cuts at "/"
         EXPECT_NE(access.find("<dt>その他の情報</dt>"), std::string::npos) << code;
     }
 }
@@ -149,7 +171,7 @@ TEST(SampleSite, UnknownPagesAreHtml404) {
     const test::SampleSite site({"--venues-per-area", "5"});
     Fetch fetch;
     for (const char* path : {"/wedding/kv13a005/", "/wedding/kv48a000/", "/nothing",
-                                   "/wedding/clientList/?&tdfkn=48"}) {
+                             "/wedding/clientList/?&tdfkn=48"}) {
         const std::string page = fetch(site.Root() + path);
         EXPECT_EQ(fetch.outcome.httpStatus, 404) << path;
         EXPECT_NE(page.find("</html>"), std::string::npos) << path;
