@@ -454,6 +454,22 @@ void TFrmMain::btnCancelClick() {
     FinishRun(RunState_);
 }
 
+bool TFrmMain::FormCloseQuery() {
+    // A run is in progress exactly while cancel is enabled.
+    if (!btnCancel->isEnabled()) {
+        SaveSelection();
+        return true;
+    }
+    if (Ask(Text(kCloseText), Text(kCloseCaption), MessageStyle::Question)) {
+        // The toggle brings every confirmed close to the cancel handler as 5.
+        RunState_ = RunState_ == kCloseConfirmed ? kClosing : kCloseConfirmed;
+        // Called directly, not through the button: the worker may have ended while the
+        // question was open, and then this must end the program at once.
+        btnCancelClick();
+    }
+    return false;
+}
+
 void TFrmMain::RetireRun(bool reported) {
     FThread = nullptr;
     if (!current_.link)

@@ -1,0 +1,337 @@
+// Runs started from the window with the real worker crawling the sample site: completion,
+// the reports, cancelling, closing, the early ends and the failures.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <regex>
+
+#include "app/CheckListBox.h"
+#include "common/settings/IniFile.h"
+#include "tests/app/WindowTestKit.h"
+#include "tests/support/SampleSite.h"
+
+namespace kavrin::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kTokyo = 12;
+constexpr int kOsaka = 26;
+// Generous: a run on the loopback ends far sooner; this only stops a hung test.
+constexpr int kRunLimitMs = 60'000;
+
+const QString kDoneCaption = QString::fromUtf8("処理確認");
+const QString kCancelCaption = QString::fromUtf8("中断確認");
+const QString kCloseCaption = QString::fromUtf8("終了確認");
+
+class SiteRuns : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        site = new SampleSite({"--venues-per-area", "4"});
+        // Slow enough that a cancel lands in the middle of a prefecture.
+        slowSite = new SampleSite({"--venues-per-area", "24", "--page-delay-ms", "40"});
+        emptySite = new SampleSite({"--venues-per-area", "0"});
+    }
+    static void TearDownTestSuite() {
+        delete site;
+        delete slowSite;
+        delete emptySite;
+    }
+
+    static std::unique_ptr<WindowHarness> Window(const SampleSite& on, bool taskbarReady = true) {
+        auto harness = std::make_unique<WindowHarness>(on.Root(), taskbarReady);
+        harness->form->show();
+        QCoreApplication::processEvents();
+        return harness;
+    }
+
+    static QString OutputIn(const WindowHarness& harness, const std::string& name) {
+        return QString::fromStdString((harness.folder / name).string());
+    }
+
+    static void Start(WindowHarness& harness, std::vector<int> areas, const std::string& name) {
+        for (const int area : areas)
+            harness.form->lstArea->SetChecked(area, true);
+        harness.form->lstCtgr->SetChecked(0, true);
+        harness.dialogs->saveAnswer = OutputIn(harness, name);
+        harness.form->btnAction->click();
+    }
+
+    static bool WaitUntilIdle(WindowHarness& harness) {
+        return QTest::qWaitFor([&] { return !harness.form->btnCancel->isEnabled(); }, kRunLimitMs);
+    }
+
+    // Waits until the status line shows at least one handled venue.
+    static bool WaitForVenues(WindowHarness& harness) {
+        static const std::regex handled(" ([1-9][0-9]*)件/");
+        return QTest::qWaitFor(
+            [&] {
+                return std::regex_search(harness.form->lblStatus->text().toStdString(), handled);
+            },
+            kRunLimitMs);
+    }
+
+    static int CsvLines(const std::filesystem::path& path) {
+        const std::string text = ReadFile(path);
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+
+    static SampleSite* site;
+    static SampleSite* slowSite;
+    static SampleSite* emptySite;
+};
+
+SampleSite* SiteRuns::site = nullptr;
+SampleSite* SiteRuns::slowSite = nullptr;
+SampleSite* SiteRuns::emptySite = nullptr;
+
+TEST_F(SiteRuns, CompletedRunOffersToOpenTheFileAndYesOpensIt) {
+    auto harness = Window(*site);
+    harness->dialogs->answer = [](const ShownMessage& m) { return m.caption == kDoneCaption; };
+    Start(*harness, {kTokyo, kOsaka}, "done.csv");
+
+    // Running: the lists and start are locked, cancel is open.
+    EXPECT_FALSE(harness->form->lstArea->isEnabled());
+    EXPECT_FALSE(harness->form->chkCtgr->isEnabled());
+    EXPECT_FALSE(harness->form->btnAction->isEnabled());
+    EXPECT_TRUE(harness->form->btnCancel->isEnabled());
+    EXPECT_TRUE(harness->form->FBusy());
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+
+    ASSERT_EQ(harness->dialogs->messages.size(), 1u);
+    const ShownMessage& done = harness->dialogs->messages[0];
+    EXPECT_EQ(done.text, QString::fromUtf8(
+                             "結婚式場情報の取得が完了しました。\n保存したファイルを開きますか？"));
+    EXPECT_EQ(done.style, MessageStyle::QuestionDefaultNo);
+    const std::vector<QString> opened = {OutputIn(*harness, "done.csv")};
+    EXPECT_EQ(harness->dialogs->opened, opened);
+    EXPECT_GT(CsvLines(harness->folder / "done.csv"), 1);
+
+    // Progress went to the launcher once per prefecture, then was taken down.
+    const std::vector<std::pair<std::int64_t, std::int64_t>> steps = {{1, 2}, {2, 2}};
+    EXPECT_EQ(harness->taskbar->values, steps);
+    const std::vector<TTaskBarProgressState> states = {TTaskBarProgressState::tbpsNone};
+    EXPECT_EQ(harness->taskbar->states, states);
+
+    // Back to idle.
+    EXPECT_EQ(harness->form->RunState(), 0);
+    EXPECT_TRUE(harness->form->lstArea->isEnabled());
+    EXPECT_TRUE(harness->form->btnAction->isEnabled());
+    EXPECT_EQ(harness->form->lblStatus->text(), QString());
+    EXPECT_EQ(harness->form->prgBar->value(), 0);
+    EXPECT_FALSE(harness->form->HasWorker());
+}
+
+TEST_F(SiteRuns, CompletedRunAnsweredNoOpensNothingAndLauncherUntouchedWhenNotReady) {
+    auto harness = Window(*site, false);
+    Start(*harness, {kTokyo}, "no.csv");
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+    ASSERT_EQ(harness->dialogs->Captions(), std::vector<QString>{kDoneCaption});
+    EXPECT_TRUE(harness->dialogs->opened.empty());
+    EXPECT_TRUE(harness->taskbar->values.empty());
+    EXPECT_TRUE(harness->taskbar->states.empty());
+}
+
+TEST_F(SiteRuns, FileRemovedBeforeOpeningShowsM7) {
+    auto harness = Window(*site);
+    const auto output = harness->folder / "gone.csv";
+    harness->dialogs->answer = [&](const ShownMessage& m) {
+        if (m.caption != kDoneCaption)
+            return false;
+        std::filesystem::remove(output);
+        return true;
+    };
+    Start(*harness, {kTokyo}, "gone.csv");
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+    ASSERT_EQ(harness->dialogs->messages.size(), 2u);
+    EXPECT_EQ(harness->dialogs->messages[1].text,
+              QString::fromUtf8("該当するファイルが見つかりませんでした。"));
+    EXPECT_EQ(harness->dialogs->messages[1].caption, "Error");
+    EXPECT_TRUE(harness->dialogs->opened.empty());
+}
+
+TEST_F(SiteRuns, RunWithoutVenuesShowsM8) {
+    auto harness = Window(*emptySite);
+    Start(*harness, {kTokyo}, "empty.csv");
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+    ASSERT_EQ(harness->dialogs->messages.size(), 1u);
+    EXPECT_EQ(harness->dialogs->messages[0].text,
+              QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。"));
+    EXPECT_EQ(harness->dialogs->messages[0].caption, QString::fromUtf8("検索終了"));
+    EXPECT_EQ(harness->dialogs->messages[0].style, MessageStyle::Notice);
+    EXPECT_EQ(harness->form->RunState(), 1);
+    EXPECT_EQ(CsvLines(harness->folder / "empty.csv"), 1);  // the header only
+}
+
+TEST_F(SiteRuns, SiteDownIsReportedBeforeM8) {
+    // Nothing listens on the discard port of the loopback.
+    WindowHarness harness("http://127.0.0.1:9");
+    Start(harness, {kTokyo, kOsaka}, "down.csv");
+    ASSERT_TRUE(WaitUntilIdle(harness));
+    ASSERT_EQ(harness.dialogs->messages.size(), 2u);
+    EXPECT_EQ(harness.dialogs->messages[0].text,
+              QString::fromUtf8("2 件のページを取得できませんでした。\nネットワーク接続と接続先"
+                                "（SiteRoot: http://127.0.0.1:9）を確認してください。"));
+    EXPECT_EQ(harness.dialogs->messages[0].caption, "Error");
+    EXPECT_EQ(harness.dialogs->messages[0].style, MessageStyle::Notice);
+    EXPECT_EQ(harness.dialogs->messages[1].caption, QString::fromUtf8("検索終了"));
+}
+
+TEST_F(SiteRuns, UncreatableFileEndsTheRunWithItsOwnMessage) {
+    auto harness = Window(*site);
+    Start(*harness, {kTokyo}, "missing-folder/out.csv");
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+    ASSERT_EQ(harness->dialogs->messages.size(), 1u);
+    EXPECT_EQ(harness->dialogs->messages[0].text,
+              QString::fromUtf8("出力ファイルを作成できませんでした。\n") +
+                  OutputIn(*harness, "missing-folder/out.csv"));
+    EXPECT_EQ(harness->dialogs->messages[0].caption, "Error");
+    EXPECT_TRUE(harness->form->btnAction->isEnabled());
+}
+
+TEST_F(SiteRuns, ExtensionRuleNamesTheFileTheRunWrites) {
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {{"plain", "plain.csv"},
+                 {"upper.CSV", "upper.CSV"},
+                 {"mixed.cSv", "mixed.cSv"},
+                 {"liste.txt", "liste.txt.csv"},
+                 {"dots.v1/name", "dots.v1/name.csv"}};
+    auto harness = Window(*site);
+    std::filesystem::create_directory(harness->folder / "dots.v1");
+    for (const auto& c : cases) {
+        harness->dialogs->messages.clear();
+        Start(*harness, {kTokyo}, c.chosen);
+        EXPECT_EQ(harness->form->FOutputPath(), OutputIn(*harness, c.written)) << c.chosen;
+        ASSERT_TRUE(WaitUntilIdle(*harness));
+        EXPECT_GT(CsvLines(harness->folder / c.written), 1) << c.chosen;
+        EXPECT_EQ(harness->dialogs->Captions(), std::vector<QString>{kDoneCaption}) << c.chosen;
+    }
+}
+
+TEST_F(SiteRuns, ExistingFileIsReplacedAfterYesOrWhenTheDialogAskedAlready) {
+    auto harness = Window(*site);
+    WriteFile(harness->folder / "typed.csv", "old");
+    WriteFile(harness->folder / "asked.csv", "old");
+    harness->dialogs->answer = [](const ShownMessage& m) {
+        return m.caption == QString::fromUtf8("上書き確認");
+    };
+    Start(*harness, {kTokyo}, "typed");
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+    EXPECT_EQ(harness->dialogs->Captions(),
+              (std::vector<QString>{QString::fromUtf8("上書き確認"), kDoneCaption}));
+    EXPECT_NE(ReadFile(harness->folder / "typed.csv"), "old");
+
+    // The name as chosen: the dialog has asked about it, so no second question.
+    harness->dialogs->messages.clear();
+    Start(*harness, {kTokyo}, "asked.csv");
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+    EXPECT_EQ(harness->dialogs->Captions(), std::vector<QString>{kDoneCaption});
+    EXPECT_NE(ReadFile(harness->folder / "asked.csv"), "old");
+}
+
+TEST_F(SiteRuns, CancelAnsweredNoGoesOnThenYesStopsSilentlyKeepingRows) {
+    auto harness = Window(*slowSite);
+    Start(*harness, {kTokyo, kOsaka}, "cancel.csv");
+    ASSERT_TRUE(WaitForVenues(*harness));
+
+    harness->form->btnCancel->click();  // answered No
+    EXPECT_EQ(harness->form->RunState(), 0);
+    EXPECT_TRUE(harness->form->btnCancel->isEnabled());
+    EXPECT_TRUE(harness->form->FBusy());
+
+    harness->dialogs->answer = [](const ShownMessage& m) { return m.caption == kCancelCaption; };
+    harness->form->btnCancel->click();
+    EXPECT_EQ(harness->form->RunState(), 2);
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+
+    ASSERT_EQ(harness->dialogs->messages.size(), 2u);
+    EXPECT_EQ(harness->dialogs->messages[0].text,
+              QString::fromUtf8("取得処理を中断します。\nよろしいですか？"));
+    EXPECT_EQ(harness->dialogs->messages[0].style, MessageStyle::Question);
+    EXPECT_EQ(harness->dialogs->Captions(), (std::vector<QString>{kCancelCaption, kCancelCaption}));
+    // The rows written before the cancel stay, and the run stopped before its end.
+    const int lines = CsvLines(harness->folder / "cancel.csv");
+    EXPECT_GT(lines, 1);
+    EXPECT_LT(lines, 1 + 48);
+    EXPECT_TRUE(harness->form->btnAction->isEnabled());
+    EXPECT_EQ(harness->quitCalls, 0);
+}
+
+TEST_F(SiteRuns, CloseDuringRunSavesTheSelectionAndEndsWithoutReport) {
+    auto harness = Window(*slowSite);
+    harness->dialogs->answer = [](const ShownMessage& m) { return m.caption == kCloseCaption; };
+    Start(*harness, {kTokyo, kOsaka}, "closed.csv");
+    ASSERT_TRUE(WaitForVenues(*harness));
+
+    EXPECT_FALSE(harness->form->close());
+    EXPECT_TRUE(harness->form->isVisible());
+    EXPECT_EQ(harness->form->RunState(), 6);
+    // A second confirmed close while the worker finishes is asked again and changes nothing.
+    EXPECT_FALSE(harness->form->close());
+    EXPECT_EQ(harness->form->RunState(), 6);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness->quitCalls > 0; }, kRunLimitMs));
+    EXPECT_EQ(harness->quitCalls, 1);
+    EXPECT_TRUE(harness->form->Closing());
+    EXPECT_EQ(harness->dialogs->Captions(), (std::vector<QString>{kCloseCaption, kCloseCaption}));
+    EXPECT_EQ(harness->dialogs->messages[0].text,
+              QString::fromUtf8("取得処理の実行中ですが終了しますか？"));
+    std::string area(47, '0');
+    area[kTokyo] = area[kOsaka] = '1';
+    EXPECT_EQ(IniFile(harness->SettingsPath()).ReadString("Config", "Area", ""), area);
+    EXPECT_TRUE(harness->taskbar->states.empty());
+}
+
+TEST_F(SiteRuns, CloseAnsweredNoKeepsRunning) {
+    auto harness = Window(*site);
+    Start(*harness, {kTokyo}, "keep.csv");
+    EXPECT_FALSE(harness->form->close());
+    EXPECT_EQ(harness->form->RunState(), 0);
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+    EXPECT_EQ(harness->dialogs->Captions(), (std::vector<QString>{kCloseCaption, kDoneCaption}));
+    EXPECT_EQ(harness->quitCalls, 0);
+}
+
+TEST_F(SiteRuns, EarlyEndAfterCancelThenNewRunGetsOnlyItsOwnReport) {
+    auto harness = Window(*slowSite);
+    harness->dialogs->answer = [](const ShownMessage& m) {
+        return m.caption == kCancelCaption || m.caption == kDoneCaption;
+    };
+    Start(*harness, {kTokyo, kOsaka}, "first.csv");
+    ASSERT_TRUE(WaitForVenues(*harness));
+    harness->form->btnCancel->click();  // Yes: the worker is asked to stop
+    harness->form->btnCancel->click();  // again, before its end arrived: the window ends it
+    EXPECT_FALSE(harness->form->btnCancel->isEnabled());
+    EXPECT_TRUE(harness->form->btnAction->isEnabled());
+    EXPECT_FALSE(harness->form->HasWorker());
+
+    // A new run at once: the old worker must be gone first and its end must not reach it.
+    harness->form->lstArea->SetChecked(kTokyo, false);
+    harness->form->lstArea->SetChecked(kOsaka, false);
+    Start(*harness, {0}, "second.csv");
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+    QTest::qWait(50);  // a stray end-of-run call would arrive by now
+    EXPECT_EQ(harness->dialogs->Captions(), (std::vector<QString>{kCancelCaption, kDoneCaption}));
+    EXPECT_EQ(harness->dialogs->opened, std::vector<QString>{OutputIn(*harness, "second.csv")});
+    EXPECT_GT(CsvLines(harness->folder / "second.csv"), 1);
+}
+
+TEST_F(SiteRuns, WindowDestroyedMidRunJoinsItsWorker) {
+    auto harness = Window(*slowSite);
+    Start(*harness, {kTokyo, kOsaka}, "destroyed.csv");
+    ASSERT_TRUE(WaitForVenues(*harness));
+    harness->form.reset();  // must neither hang nor run anything on a dead window
+    EXPECT_TRUE(harness->dialogs->messages.empty());
+}
+
+}  // namespace
+}  // namespace kavrin::test

@@ -1,0 +1,139 @@
+#pragma once
+
+// Fakes and helpers for the window's tests: scripted dialogs, a recording launcher progress,
+// a temporary folder, and a window built with them.
+
+#include <QCoreApplication>
+#include <QString>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Dialogs.h"
+#include "app/TFrmMain.h"
+#include "app/W7Taskbar.h"
+
+namespace kavrin::test {
+
+struct ShownMessage {
+    QString text;
+    QString caption;
+    MessageStyle style;
+};
+
+class FakeDialogs : public Dialogs {
+public:
+    // Decides each question; the default answers No.
+    std::function<bool(const ShownMessage&)> answer = [](const ShownMessage&) { return false; };
+    // What the save dialog returns (empty: cancelled).
+    QString saveAnswer;
+
+    std::vector<ShownMessage> messages;
+    std::vector<QString> saveDefaults;
+    std::vector<QString> opened;
+
+    bool MessageBox(const QString& text, const QString& caption, MessageStyle style) override {
+        messages.push_back({text, caption, style});
+        return answer(messages.back());
+    }
+    QString SaveFileName(const QString& title, const QString& filter,
+                         const QString& defaultName) override {
+        saveTitle = title;
+        saveFilter = filter;
+        saveDefaults.push_back(defaultName);
+        return saveAnswer;
+    }
+    void OpenFile(const QString& path) override { opened.push_back(path); }
+
+    std::vector<QString> Captions() const {
+        std::vector<QString> captions;
+        for (const auto& message : messages)
+            captions.push_back(message.caption);
+        return captions;
+    }
+
+    QString saveTitle;
+    QString saveFilter;
+};
+
+class FakeTaskbar : public W7Taskbar {
+public:
+    explicit FakeTaskbar(bool ready) : ready_(ready) {}
+
+    bool InitializeTaskbarAPI() override { return ready_; }
+    bool SetTaskbarProgressState(TTaskBarProgressState state) override {
+        states.push_back(state);
+        return ready_;
+    }
+    bool SetTaskbarProgressValue(std::int64_t completed, std::int64_t total) override {
+        values.emplace_back(completed, total);
+        return ready_;
+    }
+
+    std::vector<TTaskBarProgressState> states;
+    std::vector<std::pair<std::int64_t, std::int64_t>> values;
+
+private:
+    bool ready_;
+};
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kavrin-app-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A window over a temporary settings file, with fake dialogs and launcher progress.
+struct WindowHarness {
+    explicit WindowHarness(std::string siteRoot = "http://127.0.0.1:9", bool taskbarReady = true,
+                           std::chrono::milliseconds pause = std::chrono::milliseconds{0})
+        : taskbar(std::make_shared<FakeTaskbar>(taskbarReady)) {
+        TFrmMainOptions options;
+        options.settingsPath = SettingsPath();
+        options.siteRoot = std::move(siteRoot);
+        options.pause = pause;
+        options.fetchLimits.connectTimeout = std::chrono::milliseconds{5000};
+        options.dialogs = dialogs;
+        options.taskbar = taskbar;
+        options.quitApplication = [this] { ++quitCalls; };
+        form = std::make_unique<TFrmMain>(std::move(options));
+    }
+
+    std::filesystem::path SettingsPath() const { return folder / "kavrin.ini"; }
+
+    TempFolder folder;
+    std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
+    std::shared_ptr<FakeTaskbar> taskbar;
+    int quitCalls = 0;
+    std::unique_ptr<TFrmMain> form;
+};
+
+}  // namespace kavrin::test

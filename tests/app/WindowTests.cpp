@@ -1,0 +1,458 @@
+// The window without runs: layout, the select-all coupling, the remembered selection, the
+// status line and the refusals before a run starts.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/CheckListBox.h"
+#include "common/settings/IniFile.h"
+#include "crawl/Catalog.h"
+#include "tests/app/WindowTestKit.h"
+
+namespace kavrin::test {
+namespace {
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int TickedCount(const CheckListBox& list) {
+    int ticked = 0;
+    for (int i = 0; i < list.Count(); ++i)
+        ticked += list.Checked(i) ? 1 : 0;
+    return ticked;
+}
+
+void ShowActive(TFrmMain& form) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+// The user's own toggles: a click on the item's check box, or space on the current item.
+void ClickCheckBox(CheckListBox& list, int index) {
+    list.scrollToItem(list.item(index));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.CheckBoxRect(index).center());
+}
+
+void PressSpaceOn(CheckListBox& list, int index) {
+    list.setCurrentRow(index);
+    QTest::keyClick(&list, Qt::Key_Space);
+}
+
+TEST(WindowLayout, ControlsCaptionsListsAndTabOrderAreAsDesigned) {
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("カヴリン結婚式場情報取得ソフト"));
+    EXPECT_EQ(form.minimumSize(), QSize(341, 320));
+    EXPECT_EQ(form.maximumSize(), QSize(341, 320));
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    EXPECT_EQ(form.chkArea->text(), QString::fromUtf8(" 所在地の選択 : "));
+    EXPECT_EQ(form.chkCtgr->text(), QString::fromUtf8(" 式場の形式・条件選択 : "));
+    EXPECT_EQ(form.btnAction->text(), QString::fromUtf8("取得開始 (&R)"));
+    EXPECT_EQ(form.btnCancel->text(), QString::fromUtf8("キャンセル (&C)"));
+    EXPECT_EQ(form.lblStatus->text(), QString::fromUtf8("\u3000\u3000"));
+
+    ASSERT_EQ(form.lstArea->Count(), 47);
+    ASSERT_EQ(form.lstCtgr->Count(), 16);
+    for (int i = 0; i < 47; ++i) {
+        EXPECT_EQ(form.lstArea->item(i)->text(), Utf8(kPrefectureNames[static_cast<size_t>(i)]));
+    }
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(form.lstCtgr->item(i)->text(), Utf8(kCategoryNames[static_cast<size_t>(i)]));
+    }
+    EXPECT_EQ(form.lstArea->item(12)->text(), QString::fromUtf8("東京都"));
+    EXPECT_EQ(form.lstCtgr->item(12)->text(), QString::fromUtf8("駅直結・5分以内"));
+    EXPECT_EQ(TickedCount(*form.lstArea) + TickedCount(*form.lstCtgr), 0);
+
+    EXPECT_EQ(form.lstArea->geometry(), QRect(8, 28, 140, 197));
+    EXPECT_EQ(form.lstCtgr->geometry(), QRect(153, 28, 180, 260));
+    EXPECT_EQ(form.btnAction->geometry(), QRect(8, 230, 140, 28));
+    EXPECT_EQ(form.btnCancel->geometry(), QRect(8, 258, 140, 28));
+    EXPECT_EQ(form.prgBar->geometry(), QRect(0, 304, 341, 16));
+    EXPECT_EQ(form.lblStatus->geometry().x() + form.lblStatus->width(), 333);
+    // Captions must not be cut: a box is at least as wide as its text needs.
+    for (QCheckBox* box : {form.chkArea, form.chkCtgr}) {
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        EXPECT_LE(box->geometry().right(), 341);
+    }
+    EXPECT_EQ(form.prgBar->minimum(), 0);
+    EXPECT_EQ(form.prgBar->maximum(), 100);
+    EXPECT_EQ(form.prgBar->value(), 0);
+
+    const std::vector<QWidget*> tabOrder = {form.chkArea, form.lstArea,   form.chkCtgr,
+                                            form.lstCtgr, form.btnAction, form.btnCancel};
+    for (size_t i = 0; i + 1 < tabOrder.size(); ++i) {
+        QWidget* next = tabOrder[i]->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus)
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next, tabOrder[i + 1]) << "after " << tabOrder[i]->objectName().toStdString();
+    }
+
+    for (QWidget* idle : std::initializer_list<QWidget*>{form.chkArea, form.lstArea, form.chkCtgr,
+                                                         form.lstCtgr, form.btnAction}) {
+        EXPECT_TRUE(idle->isEnabled());
+    }
+    EXPECT_FALSE(form.btnCancel->isEnabled());
+    EXPECT_FALSE(form.chkArea->isChecked());
+    EXPECT_FALSE(form.chkCtgr->isChecked());
+}
+
+// Both lists couple with their select-all box the same way.
+struct ListUnderTest {
+    const char* name;
+    QCheckBox* TFrmMain::*box;
+    CheckListBox* TFrmMain::*list;
+};
+
+class SelectAllCoupling : public ::testing::TestWithParam<ListUnderTest> {
+protected:
+    void SetUp() override {
+        ShowActive(form);
+        box = form.*GetParam().box;
+        list = form.*GetParam().list;
+    }
+
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+    QCheckBox* box = nullptr;
+    CheckListBox* list = nullptr;
+};
+
+TEST_P(SelectAllCoupling, BoxTicksAndUnticksEveryItemAndFocusesTheList) {
+    form.btnAction->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(TickedCount(*list), list->Count());
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(TickedCount(*list), 0);
+}
+
+TEST_P(SelectAllCoupling, UntickingOneItemClearsTheBoxAndKeepsTheOthers) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    ClickCheckBox(*list, 12);
+    EXPECT_FALSE(list->Checked(12));
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(TickedCount(*list), list->Count() - 1);
+}
+
+TEST_P(SelectAllCoupling, TickingTheLastUntickedItemOnlyMarksTheBox) {
+    const int last = list->Count() - 1;
+    for (int i = 0; i < last; ++i)
+        list->SetChecked(i, true);
+    // Code that sets item states does not run the handler.
+    EXPECT_FALSE(box->isChecked());
+
+    PressSpaceOn(*list, last);
+    EXPECT_TRUE(list->Checked(last));
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(TickedCount(*list), list->Count());
+
+    // And the same by mouse, starting over from one unticked item.
+    ClickCheckBox(*list, 3);
+    EXPECT_FALSE(box->isChecked());
+    ClickCheckBox(*list, 3);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(TickedCount(*list), list->Count());
+}
+
+TEST_P(SelectAllCoupling, TickingWhileOthersStayUntickedChangesNothingElse) {
+    ClickCheckBox(*list, 1);
+    PressSpaceOn(*list, 5);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(TickedCount(*list), 2);
+    EXPECT_TRUE(list->Checked(1));
+    EXPECT_TRUE(list->Checked(5));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothLists, SelectAllCoupling,
+    ::testing::Values(ListUnderTest{"Area", &TFrmMain::chkArea, &TFrmMain::lstArea},
+                      ListUnderTest{"Category", &TFrmMain::chkCtgr, &TFrmMain::lstCtgr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Remembered selection ----
+
+struct LoadCase {
+    const char* name;
+    const char* file;  // settings file content; nullptr: no file
+    std::vector<int> areas;
+    std::vector<int> categories;
+    bool areaBox;
+    bool categoryBox;
+    int areaRow;
+    int categoryRow;
+};
+
+std::vector<int> Range(int from, int to) {
+    std::vector<int> indexes;
+    for (int i = from; i < to; ++i)
+        indexes.push_back(i);
+    return indexes;
+}
+
+std::vector<int> TickedIndexes(const CheckListBox& list) {
+    std::vector<int> ticked;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.Checked(i))
+            ticked.push_back(i);
+    }
+    return ticked;
+}
+
+class LoadSelection : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadSelection, TicksWhatTheFileRemembersAfterTheWindowIsShown) {
+    const LoadCase& c = GetParam();
+    WindowHarness harness;
+    if (c.file)
+        WriteFile(harness.SettingsPath(), c.file);
+    TFrmMain& form = *harness.form;
+
+    form.show();
+    // Loaded through a posted event, once the window is up.
+    EXPECT_TRUE(TickedIndexes(*form.lstArea).empty());
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(TickedIndexes(*form.lstArea), c.areas);
+    EXPECT_EQ(TickedIndexes(*form.lstCtgr), c.categories);
+    EXPECT_EQ(form.chkArea->isChecked(), c.areaBox);
+    EXPECT_EQ(form.chkCtgr->isChecked(), c.categoryBox);
+    EXPECT_EQ(form.lstArea->currentRow(), c.areaRow);
+    EXPECT_EQ(form.lstCtgr->currentRow(), c.categoryRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadSelection,
+    ::testing::Values(
+        LoadCase{"NoFile", nullptr, {}, {}, false, false, 0, 0},
+        LoadCase{"AllCategories",
+                 "[Config]\r\nCategory=1111111111111111\r\n",
+                 {},
+                 Range(0, 16),
+                 false,
+                 true,
+                 0,
+                 0},
+        LoadCase{"OnlyTokyo", "[Config]\r\nArea=0000000000001\r\n", {12}, {}, false, false, 12, 0},
+        LoadCase{"FortySixAreas",
+                 "[Config]\r\nArea=1111111111111111111111111111111111111111111111\r\n",
+                 Range(0, 46),
+                 {},
+                 false,
+                 false,
+                 0,
+                 0},
+        LoadCase{"FiftyCharacters",
+                 "[config]\r\nAREA=11111111111111111111111111111111111111111111111111\r\n",
+                 Range(0, 47),
+                 {},
+                 true,
+                 false,
+                 0,
+                 0},
+        LoadCase{"OnlyTheCharacterOneTicks",
+                 "[Config]\r\nCategory=x1a1 0\r\nArea=\r\n",
+                 {},
+                 {1, 3},
+                 false,
+                 false,
+                 0,
+                 1},
+        LoadCase{"OtherSectionsIgnored",
+                 "[Other]\r\nArea=1\r\n[Config]\r\nCategory=0010000000000000\r\n",
+                 {},
+                 {2},
+                 false,
+                 false,
+                 0,
+                 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoadSelectionFocus, BothListsFullEndsWithFocusOnThePrefectures) {
+    WindowHarness harness;
+    WriteFile(harness.SettingsPath(),
+              "[Config]\r\nCategory=1111111111111111\r\nArea=" + std::string(47, '1') + "\r\n");
+    ShowActive(*harness.form);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(harness.form->chkArea->isChecked());
+    EXPECT_TRUE(harness.form->chkCtgr->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), harness.form->lstArea);
+}
+
+TEST(SaveSelection, ClosingWhileIdleWritesBothListsAndKeepsTheRestOfTheFile) {
+    WindowHarness harness;
+    WriteFile(harness.SettingsPath(),
+              "; notes\r\n[Window]\r\nLeft=10\r\n[Config]\r\nSiteRoot=http://example.test\r\n"
+              "Area=1\r\n");
+    TFrmMain& form = *harness.form;
+    form.show();
+    QCoreApplication::processEvents();
+    form.lstArea->SetChecked(0, false);
+    form.lstArea->SetChecked(12, true);
+    form.lstArea->SetChecked(26, true);
+
+    EXPECT_TRUE(form.close());
+
+    const IniFile settings(harness.SettingsPath());
+    std::string area(47, '0');
+    area[12] = '1';
+    area[26] = '1';
+    EXPECT_EQ(settings.ReadString("Config", "Area", ""), area);
+    EXPECT_EQ(settings.ReadString("Config", "Category", ""), std::string(16, '0'));
+    EXPECT_EQ(settings.ReadString("Config", "SiteRoot", ""), "http://example.test");
+    EXPECT_EQ(settings.ReadString("Window", "Left", ""), "10");
+    EXPECT_EQ(ReadFile(harness.SettingsPath()).rfind("; notes\r\n[Window]\r\nLeft=10\r\n", 0), 0u);
+    EXPECT_TRUE(harness.dialogs->messages.empty());
+}
+
+TEST(SaveSelection, NewFileHoldsTheSectionThenCategoryThenArea) {
+    WindowHarness harness;
+    harness.form->lstCtgr->SetChecked(15, true);
+    harness.form->SaveSelection();
+    EXPECT_EQ(ReadFile(harness.SettingsPath()),
+              "[Config]\r\nCategory=0000000000000001\r\nArea=" + std::string(47, '0') + "\r\n");
+}
+
+TEST(SaveSelection, MissingFolderWritesNothing) {
+    TempFolder folder;
+    TFrmMainOptions options;
+    options.settingsPath = folder / "gone/kavrin.ini";
+    options.dialogs = std::make_shared<FakeDialogs>();
+    options.taskbar = std::make_shared<FakeTaskbar>(false);
+    TFrmMain form(options);
+    form.SaveSelection();
+    EXPECT_FALSE(std::filesystem::exists(folder / "gone"));
+}
+
+// ---- Status line ----
+
+TEST(StatusLine, ShowsPrefectureAndCountsRightAligned) {
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+    const struct {
+        CrawlCounters counters;
+        const char* text;
+    } cases[] = {
+        {{1, 12, 25, 3}, "東京都 - 結婚式場情報 取得中 3件/25件"},
+        {{3, 46, 1234, 0}, "沖縄県 - 結婚式場情報 取得中 0件/1234件"},
+        {{1, 0, 0, -1}, "北海道 - 結婚式場情報 取得中 -1件/0件"},
+    };
+    for (const auto& c : cases) {
+        form.ShowStatusText(c.counters);
+        EXPECT_EQ(form.lblStatus->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(form.lblStatus->x() + form.lblStatus->width(), 333);
+        EXPECT_GE(form.lblStatus->x(), 0) << c.text;
+    }
+}
+
+TEST(Progress, SetUpAndStepDriveTheBarAndTheLauncher) {
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+    form.SetUpProgress({3, 0, 0, 0});
+    EXPECT_EQ(form.prgBar->maximum(), 3);
+    EXPECT_EQ(form.prgBar->value(), 0);
+    EXPECT_TRUE(harness.taskbar->values.empty());
+    form.StepProgress({3, 0, 0, 0});
+    form.StepProgress({3, 12, 0, 0});
+    EXPECT_EQ(form.prgBar->value(), 2);
+    const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {{1, 3}, {2, 3}};
+    EXPECT_EQ(harness.taskbar->values, expected);
+}
+
+// ---- Refusals before a run ----
+
+TEST(StartRefused, NoPrefectureThenNoCategory) {
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+    form.lstCtgr->SetChecked(0, true);
+    form.btnAction->click();
+    ASSERT_EQ(harness.dialogs->messages.size(), 1u);
+    EXPECT_EQ(harness.dialogs->messages[0].text,
+              QString::fromUtf8("都道府県は１つ以上を選択してください。"));
+    EXPECT_EQ(harness.dialogs->messages[0].caption, "Error");
+    EXPECT_EQ(harness.dialogs->messages[0].style, MessageStyle::Notice);
+
+    form.lstCtgr->SetChecked(0, false);
+    form.lstArea->SetChecked(46, true);
+    form.btnAction->click();
+    ASSERT_EQ(harness.dialogs->messages.size(), 2u);
+    EXPECT_EQ(harness.dialogs->messages[1].text,
+              QString::fromUtf8("式場の形式・条件は１つ以上を選択してください。"));
+    EXPECT_EQ(harness.dialogs->messages[1].caption, "Error");
+
+    EXPECT_TRUE(harness.dialogs->saveDefaults.empty());
+    EXPECT_FALSE(form.btnCancel->isEnabled());
+}
+
+TEST(StartRefused, CancelledSaveDialogChangesNothing) {
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+    form.lstArea->SetChecked(12, true);
+    form.lstCtgr->SetChecked(0, true);
+    form.btnAction->click();
+    form.btnAction->click();
+    const std::vector<QString> defaults(2, QString::fromUtf8("カヴリン結婚式場一覧.csv"));
+    EXPECT_EQ(harness.dialogs->saveDefaults, defaults);
+    EXPECT_EQ(harness.dialogs->saveTitle, QString::fromUtf8("取得情報の保存先を指定してください"));
+    EXPECT_EQ(harness.dialogs->saveFilter, QString::fromUtf8("CSVファイル (*.csv)"));
+    EXPECT_TRUE(harness.dialogs->messages.empty());
+    EXPECT_FALSE(form.HasWorker());
+    EXPECT_TRUE(form.btnAction->isEnabled());
+}
+
+TEST(StartRefused, FileThatCannotBeDeletedShowsM3) {
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+    // A folder under the chosen name cannot be removed as a file.
+    std::filesystem::create_directory(harness.folder / "busy.csv");
+    WriteFile(harness.folder / "busy.csv/keep", "x");
+    harness.dialogs->saveAnswer = QString::fromStdString((harness.folder / "busy.csv").string());
+    form.lstArea->SetChecked(12, true);
+    form.lstCtgr->SetChecked(0, true);
+    form.btnAction->click();
+    ASSERT_EQ(harness.dialogs->messages.size(), 1u);
+    EXPECT_EQ(harness.dialogs->messages[0].text,
+              QString::fromUtf8("選択されたファイルが他のアプリケーションで使用中の為\n"
+                                "開くことができませんでした。"));
+    EXPECT_EQ(harness.dialogs->messages[0].caption, "Error");
+    EXPECT_FALSE(form.HasWorker());
+    EXPECT_TRUE(form.btnAction->isEnabled());
+    EXPECT_TRUE(std::filesystem::exists(harness.folder / "busy.csv/keep"));
+}
+
+TEST(StartRefused, AppendedExtensionAsksBeforeReplacingAndNoKeepsTheFile) {
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+    WriteFile(harness.folder / "list.csv", "precious");
+    const QString typed = QString::fromStdString((harness.folder / "list").string());
+    harness.dialogs->saveAnswer = typed;
+    form.lstArea->SetChecked(12, true);
+    form.lstCtgr->SetChecked(0, true);
+    form.btnAction->click();
+
+    ASSERT_EQ(harness.dialogs->messages.size(), 1u);
+    EXPECT_EQ(harness.dialogs->messages[0].text,
+              typed + QString::fromUtf8(".csv は既に存在します。\n上書きしますか？"));
+    EXPECT_EQ(harness.dialogs->messages[0].caption, QString::fromUtf8("上書き確認"));
+    EXPECT_EQ(harness.dialogs->messages[0].style, MessageStyle::QuestionDefaultNo);
+    EXPECT_EQ(ReadFile(harness.folder / "list.csv"), "precious");
+    EXPECT_FALSE(form.HasWorker());
+    EXPECT_TRUE(form.btnAction->isEnabled());
+    EXPECT_FALSE(form.btnCancel->isEnabled());
+}
+
+}  // namespace
+}  // namespace kavrin::test
