@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "app/CheckListBox.h"
 #include "common/settings/IniFile.h"
@@ -452,6 +454,88 @@ TEST(StartRefused, AppendedExtensionAsksBeforeReplacingAndNoKeepsTheFile) {
     EXPECT_FALSE(form.HasWorker());
     EXPECT_TRUE(form.btnAction->isEnabled());
     EXPECT_FALSE(form.btnCancel->isEnabled());
+}
+
+// ---- End-of-run failures reported before the result ----
+
+TEST(EndOfRunFailures, EachFailureHasItsMessageAndTheFatalOnesReplaceTheResult) {
+    const QString nothing = QString::fromUtf8("検索終了");
+    const struct {
+        const char* name;
+        RunOutcome outcome;
+        std::vector<QString> texts;
+    } cases[] = {
+        {"unexpected",
+         {true, false, 0, "boom", false},
+         {QString::fromUtf8("取得処理中にエラーが発生しました。\nboom")}},
+        {"notCreated",
+         {false, false, 0, "", false},
+         {QString::fromUtf8("出力ファイルを作成できませんでした。\n")}},
+        {"writeFailed",
+         {true, true, 0, "", false},
+         {QString::fromUtf8("出力ファイルへの書き込みに失敗しました。\n"),
+          QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
+        {"pagesFailed",
+         {true, false, 3, "", false},
+         {QString::fromUtf8("3 件のページを取得できませんでした。\nネットワーク接続と接続先"
+                            "（SiteRoot: ）を確認してください。"),
+          QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
+    };
+    for (const auto& c : cases) {
+        WindowHarness harness;
+        // No worker: the end-of-run call alone, as a run that wrote no row would make it
+        // (without a run, the output path and the site are empty).
+        harness.form->ReportEndOfRun(c.outcome);
+        std::vector<QString> texts;
+        for (const auto& m : harness.dialogs->messages)
+            texts.push_back(m.text);
+        EXPECT_EQ(texts, c.texts) << c.name;
+        for (const auto& m : harness.dialogs->messages) {
+            EXPECT_EQ(m.style, MessageStyle::Notice);
+            if (m.caption != nothing) {
+                EXPECT_EQ(m.caption, "Error") << c.name;
+            }
+        }
+    }
+}
+
+// ---- The real message boxes ----
+
+TEST(QtMessageBoxes, IconButtonsDefaultAndStayOnTopFollowTheStyle) {
+    const struct {
+        MessageStyle style;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+    } cases[] = {
+        {MessageStyle::Notice, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok},
+        {MessageStyle::Question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+         QMessageBox::Yes},
+        {MessageStyle::QuestionDefaultNo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+         QMessageBox::No},
+    };
+    QWidget parent;
+    QtDialogs dialogs(&parent);
+    for (const auto& c : cases) {
+        bool inspected = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), QString::fromUtf8("一行目\n二行目"));
+            EXPECT_EQ(box->windowTitle(), "Caption");
+            EXPECT_EQ(box->icon(), c.icon);
+            EXPECT_EQ(box->standardButtons(), c.buttons);
+            EXPECT_EQ(box->standardButton(box->defaultButton()), c.defaultButton);
+            EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+            inspected = true;
+            // Enter takes the default button.
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const bool yes =
+            dialogs.MessageBox(QString::fromUtf8("一行目\n二行目"), "Caption", c.style);
+        EXPECT_TRUE(inspected);
+        EXPECT_EQ(yes, c.defaultButton == QMessageBox::Yes);
+    }
 }
 
 }  // namespace
