@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTextStream>
@@ -19,7 +20,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "app/CheckListBox.h"
@@ -134,10 +134,9 @@ int main(int argc, char* argv[]) {
 
     if (!runningPath.isEmpty()) {
         form.btnAction->click();
-        const std::regex inPrefecture(" ([3-9]|[1-9][0-9]+)件/");
+        const QRegularExpression inPrefecture(QString::fromUtf8(" ([3-9]|[1-9][0-9]+)件/"));
         const bool midRun = QTest::qWaitFor(
-            [&] { return std::regex_search(form.lblStatus->text().toStdString(), inPrefecture); },
-            60'000);
+            [&] { return inPrefecture.match(form.lblStatus->text()).hasMatch(); }, 60'000);
         if (!midRun)
             return 4;
         out << "memory running: " << QString::fromStdString(ResidentMemory()).trimmed() << "\n";

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <memory>
-#include <regex>
 
 #include "app/CheckListBox.h"
 #include "common/settings/IniFile.h"
@@ -70,12 +70,9 @@ protected:
 
     // Waits until the status line shows at least one handled venue.
     static bool WaitForVenues(WindowHarness& harness) {
-        static const std::regex handled(" ([1-9][0-9]*)件/");
+        static const QRegularExpression handled(QString::fromUtf8(" ([1-9][0-9]*)件/"));
         return QTest::qWaitFor(
-            [&] {
-                return std::regex_search(harness.form->lblStatus->text().toStdString(), handled);
-            },
-            kRunLimitMs);
+            [&] { return handled.match(harness.form->lblStatus->text()).hasMatch(); }, kRunLimitMs);
     }
 
     static int CsvLines(const std::filesystem::path& path) {
