@@ -491,12 +491,10 @@ void TFrmMain::JoinRetiredRuns(bool all) {
 
 void TFrmMain::BeginShutdown() {
     closing_ = true;
-    for (Run* run : {&current_}) {
-        if (run->link)
-            run->link->Detach();
-        if (run->thread)
-            run->thread->Terminate();
-    }
+    if (current_.link)
+        current_.link->Detach();
+    if (current_.thread)
+        current_.thread->Terminate();
     for (Run& run : retired_) {
         run.link->Detach();
         run.thread->Terminate();
