@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
 #include <QDBusConnection>
 #include <QObject>
 #include <QProcess>
 #include <QTest>
 #include <QVariantMap>
+#include <csignal>
 
 #include "app/W7Taskbar.h"
 
@@ -31,6 +33,8 @@ public slots:
 class PrivateBus : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The bus ends with the test process, even if the test dies.
+        daemon.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
         ASSERT_TRUE(daemon.waitForStarted());
         ASSERT_TRUE(daemon.waitForReadyRead(10'000));
