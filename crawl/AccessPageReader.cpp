@@ -9,17 +9,13 @@
 #include "common/text/StringOps.h"
 #include "common/text/StripTags.h"
 #include "common/text/Utf8ToAnsi.h"
+#include "crawl/LabelTable.h"
 
 namespace kavrin {
 
 namespace {
 
 constexpr std::size_t kValueWindow = 9;
-
-struct LabelField {
-    std::string label;  // Shift_JIS
-    int field;
-};
 
 const std::array<LabelField, 7>& AccessLabels() {
     static const std::array<LabelField, 7> labels = {{
@@ -53,42 +49,39 @@ bool EndsDefinition(const std::string& line) {
     return CharactersAre(line, 2, 4, "/dl") || CharactersAre(line, 2, 4, "/dd");
 }
 
-// Whether line i+j may be read as a value line: not the page's last line.
-bool IsValueLine(const std::vector<std::string>& lines, std::size_t i, std::size_t j) {
-    return i + j + 1 < lines.size();
+// Line i+j of a label's value window, or nullptr where the window ends: the run is
+// terminated, the line is the page's last, or it opens with a closing dl or dd tag.
+const std::string* ValueLine(const CrawlRun& run, const std::vector<std::string>& lines,
+                             std::size_t i, std::size_t j) {
+    if (run.Terminated() || i + j + 1 >= lines.size()) return nullptr;
+    const std::string& line = lines[i + j];
+    return EndsDefinition(line) ? nullptr : &line;
 }
 
 // The number of the first link line of the window: the text before the first "/" of the
 // line less the byte before it (the "<" of a closing link tag), freed of tags.
-std::string GatherTelephone(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
+std::string GatherTelephone(const CrawlRun& run, const std::vector<std::string>& lines,
+                            std::size_t i) {
     for (std::size_t j = 1; j <= kValueWindow; ++j) {
-        if (run.Terminated() || !IsValueLine(lines, i, j))
-            break;
-        const std::string& line = lines[i + j];
-        if (EndsDefinition(line))
-            break;
-        if (!CharactersAre(line, 1, 3, "<a "))
-            continue;
-        const std::string link = ConvertedLine(line);
+        const std::string* line = ValueLine(run, lines, i, j);
+        if (line == nullptr) break;
+        if (!CharactersAre(*line, 1, 3, "<a ")) continue;
+        const std::string link = ConvertedLine(*line);
         const std::size_t slash = Pos("/", link);
-        if (slash == 0)
-            break;
+        if (slash == 0) break;
         return Trim(StripTags(SubString(link, 1, static_cast<std::ptrdiff_t>(slash) - 2)));
     }
     return {};
 }
 
-std::string GatherValue(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
+// The cleaned lines of the window joined by blanks, empty lines included.
+std::string GatherValue(const CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
     std::string value;
     for (std::size_t j = 1; j <= kValueWindow; ++j) {
-        if (run.Terminated() || !IsValueLine(lines, i, j))
-            break;
-        const std::string& line = lines[i + j];
-        if (EndsDefinition(line))
-            break;
-        if (!value.empty())
-            value += ' ';
-        value += CleanedLine(line);
+        const std::string* line = ValueLine(run, lines, i, j);
+        if (line == nullptr) break;
+        if (!value.empty()) value += ' ';
+        value += CleanedLine(*line);
     }
     return value;
 }
@@ -104,17 +97,13 @@ std::string FaxNumber(const std::string& value) {
 // A label line; returns true when the label ends the scan.
 bool ReadLabel(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
     std::string label = CleanedLine(lines[i]);
-    if (label == FreeDialLabel())
-        label = TelephoneLabel();
+    if (label == FreeDialLabel()) label = TelephoneLabel();
     const int field = AccessLabelToField(label);
-    if (field < 0)
-        return false;
+    if (field < 0) return false;
     std::string value =
         field == kFieldTelephone ? GatherTelephone(run, lines, i) : GatherValue(run, lines, i);
-    if (field == kFieldAddress)
-        value = ToHalfWidthDigits(value);
-    if (field == kFieldFax)
-        value = FaxNumber(value);
+    if (field == kFieldAddress) value = ToHalfWidthDigits(value);
+    if (field == kFieldFax) value = FaxNumber(value);
     run.VenueRecord[static_cast<std::size_t>(field)] = Trim(value);
     return field == kFieldOtherInformation;
 }
@@ -123,8 +112,7 @@ bool ReadLabel(CrawlRun& run, const std::vector<std::string>& lines, std::size_t
 
 int AccessLabelToField(std::string_view label) {
     for (const auto& entry : AccessLabels()) {
-        if (AnsiCompareText(label, entry.label) == 0)
-            return entry.field;
+        if (AnsiCompareText(label, entry.label) == 0) return entry.field;
     }
     return -1;
 }
@@ -132,10 +120,8 @@ int AccessLabelToField(std::string_view label) {
 void ReadAccessPage(CrawlRun& run, const std::string& accessUrl) {
     const std::vector<std::string> lines = run.FetchPage(accessUrl, true);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (CharactersAre(lines[i], 1, 3, "<dt") && ReadLabel(run, lines, i))
-            break;
-        if (run.Terminated())
-            break;
+        if (CharactersAre(lines[i], 1, 3, "<dt") && ReadLabel(run, lines, i)) break;
+        if (run.Terminated()) break;
     }
 }
 

@@ -9,17 +9,13 @@
 #include "common/text/StripTags.h"
 #include "common/text/Utf8ToAnsi.h"
 #include "crawl/AccessPageReader.h"
+#include "crawl/LabelTable.h"
 
 namespace kavrin {
 
 namespace {
 
 constexpr std::size_t kValueWindow = 9;  // lines read at most for one labelled value
-
-struct LabelField {
-    std::string label;  // Shift_JIS
-    int field;
-};
 
 const std::array<LabelField, 17>& VenueLabels() {
     static const std::array<LabelField, 17> labels = {{
@@ -51,13 +47,11 @@ const std::string& FullWidthSolidus() {
 
 // Name heading: the name, and the area／style line two lines below.
 void ReadNameHeading(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
-    if (!Contains(lines[i], "__clientName") || lines.size() <= i + 2)
-        return;
+    if (!Contains(lines[i], "__clientName") || lines.size() <= i + 2) return;
     run.VenueRecord[kFieldName] = Trim(StringReplace(CleanedLine(lines[i]), "&#39;", "'"));
     const std::string areaLine = CleanedLine(lines[i + 2]);
     const std::size_t solidus = Pos(FullWidthSolidus(), areaLine);
-    if (solidus == 0)
-        return;
+    if (solidus == 0) return;
     run.VenueRecord[kFieldArea] =
         Trim(SubString(areaLine, 1, static_cast<std::ptrdiff_t>(solidus) - 1));
     run.VenueRecord[kFieldStyle] = Trim(areaLine.substr(solidus + FullWidthSolidus().size() - 1));
@@ -65,19 +59,15 @@ void ReadNameHeading(CrawlRun& run, const std::vector<std::string>& lines, std::
 
 // Access link: SiteRoot and the first double-quoted value of the link tag, without its query.
 void ReadAccessLink(CrawlRun& run, const std::string& line, std::string& accessUrl) {
-    if (!Contains(line, "_accessTel") || !accessUrl.empty())
-        return;
+    if (!Contains(line, "_accessTel") || !accessUrl.empty()) return;
     std::string s = ConvertedLine(line);
     const std::size_t openingQuote = Pos("\"", s);
-    if (openingQuote == 0)
-        return;
+    if (openingQuote == 0) return;
     s.erase(0, openingQuote);
     const std::size_t closingQuote = Pos("\"", s);
-    if (closingQuote == 0)
-        return;
+    if (closingQuote == 0) return;
     s.resize(closingQuote - 1);
-    if (const std::size_t mark = Pos("?", s); mark != 0)
-        s.resize(mark - 1);
+    if (const std::size_t mark = Pos("?", s); mark != 0) s.resize(mark - 1);
     accessUrl = run.SiteRoot + s;
 }
 
@@ -85,15 +75,11 @@ void ReadAccessLink(CrawlRun& run, const std::string& line, std::string& accessU
 std::string GatherValue(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
     std::string value;
     for (std::size_t j = 1; j <= kValueWindow; ++j) {
-        if (run.Terminated())
-            break;
-        if (i + j + 1 >= lines.size())
-            break;  // the page's last line is never a value line
+        if (run.Terminated()) break;
+        if (i + j + 1 >= lines.size()) break;  // the page's last line is never a value line
         const std::string& line = lines[i + j];
-        if (CharactersAre(line, 2, 4, "/dd") || CharactersAre(line, 1, 3, "<dt"))
-            break;
-        if (!value.empty())
-            value += ' ';
+        if (CharactersAre(line, 2, 4, "/dd") || CharactersAre(line, 1, 3, "<dt")) break;
+        if (!value.empty()) value += ' ';
         value += StringReplace(CleanedLine(line), "&nbsp;", " ");
     }
     return value;
@@ -103,8 +89,7 @@ std::string GatherValue(CrawlRun& run, const std::vector<std::string>& lines, st
 bool ReadLabel(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
     const std::string label = StripTags(ConvertedLine(lines[i]));
     const int field = VenueLabelToField(label);
-    if (field < 0)
-        return false;
+    if (field < 0) return false;
     run.VenueRecord[static_cast<std::size_t>(field)] = Trim(GatherValue(run, lines, i));
     return field == kFieldParking;
 }
@@ -117,8 +102,7 @@ std::string VenueCode(const std::string& venuePath) {
 
 int VenueLabelToField(std::string_view label) {
     for (const auto& entry : VenueLabels()) {
-        if (AnsiCompareText(label, entry.label) == 0)
-            return entry.field;
+        if (AnsiCompareText(label, entry.label) == 0) return entry.field;
     }
     return -1;
 }
@@ -141,15 +125,12 @@ void ReadVenuePage(CrawlRun& run, const std::string& venuePath) {
         } else if (CharactersAre(line, 1, 3, "<a ")) {
             ReadAccessLink(run, line, accessUrl);
         } else if (CharactersAre(line, 1, 3, "<dt")) {
-            if (ReadLabel(run, lines, i))
-                break;
+            if (ReadLabel(run, lines, i)) break;
         }
-        if (run.Terminated())
-            break;
+        if (run.Terminated()) break;
     }
 
-    if (!run.Terminated() && !accessUrl.empty())
-        ReadAccessPage(run, accessUrl);
+    if (!run.Terminated() && !accessUrl.empty()) ReadAccessPage(run, accessUrl);
     run.WriteVenueRow();
 }
 
