@@ -18,8 +18,7 @@ public:
                      const QModelIndex& index) override {
         const QVariant before = index.data(Qt::CheckStateRole);
         const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
-        if (handled && index.data(Qt::CheckStateRole) != before)
-            emit list_->clickCheck();
+        if (handled && index.data(Qt::CheckStateRole) != before) emit list_->clickCheck();
         return handled;
     }
 
@@ -56,16 +55,14 @@ void CheckListBox::SetChecked(int index, bool checked) {
 
 int CheckListBox::FirstUnchecked() const {
     for (int i = 0; i < count(); ++i) {
-        if (!Checked(i))
-            return i;
+        if (!Checked(i)) return i;
     }
     return -1;
 }
 
 int CheckListBox::FirstChecked() const {
     for (int i = 0; i < count(); ++i) {
-        if (Checked(i))
-            return i;
+        if (Checked(i)) return i;
     }
     return -1;
 }

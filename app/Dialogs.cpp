@@ -14,8 +14,7 @@ bool QtDialogs::MessageBox(const QString& text, const QString& caption, MessageS
     box.setDefaultButton(style == MessageStyle::QuestionDefaultNo ? QMessageBox::No
                          : question                               ? QMessageBox::Yes
                                                                   : QMessageBox::Ok);
-    if (question)
-        box.setEscapeButton(QMessageBox::No);
+    if (question) box.setEscapeButton(QMessageBox::No);
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     return box.exec() == QMessageBox::Yes;

@@ -14,16 +14,14 @@ MainThreadSynchronizer::~MainThreadSynchronizer() {
 bool MainThreadSynchronizer::Run(const std::function<void()>& call) {
     if (QThread::currentThread() == thread()) {
         // Already on the main thread: waiting for ourselves would never end.
-        if (IsClosed())
-            return false;
+        if (IsClosed()) return false;
         call();
         return true;
     }
     Request request{&call};
     {
         const std::lock_guard lock(mutex_);
-        if (closed_)
-            return false;
+        if (closed_) return false;
         pending_.push_back(&request);
     }
     // Only a wake-up goes through Qt; the request itself stays under our mutex.
@@ -31,8 +29,7 @@ bool MainThreadSynchronizer::Run(const std::function<void()>& call) {
 
     std::unique_lock lock(mutex_);
     callDone_.wait(lock, [&] { return request.done || (closed_ && !request.running); });
-    if (!request.done)
-        std::erase(pending_, &request);
+    if (!request.done) std::erase(pending_, &request);
     return request.done;
 }
 
@@ -41,8 +38,7 @@ void MainThreadSynchronizer::RunPendingCalls() {
         Request* request = nullptr;
         {
             const std::lock_guard lock(mutex_);
-            if (closed_ || pending_.empty())
-                return;
+            if (closed_ || pending_.empty()) return;
             request = pending_.front();
             pending_.pop_front();
             request->running = true;

@@ -117,15 +117,13 @@ void LoadList(const IniFile& settings, std::string_view key, CheckListBox& list,
         const auto ticked = DecodeSelection(value, static_cast<std::size_t>(list.Count()));
         int tickedCount = 0;
         for (int i = 0; i < list.Count(); ++i) {
-            if (!ticked[static_cast<std::size_t>(i)])
-                continue;
+            if (!ticked[static_cast<std::size_t>(i)]) continue;
             list.SetChecked(i, true);
             ++tickedCount;
         }
         highlight = std::max(list.FirstChecked(), 0);
         // Runs the select-all handler, which ticks everything and focuses the list.
-        if (tickedCount == list.Count())
-            selectAll.setChecked(true);
+        if (tickedCount == list.Count()) selectAll.setChecked(true);
     }
     list.setCurrentRow(highlight);
 }
@@ -146,12 +144,10 @@ TFrmMain::TFrmMain(TFrmMainOptions options, QWidget* parent)
 
 TFrmMain::~TFrmMain() {
     BeginShutdown();
-    if (current_.thread)
-        retired_.push_back(std::move(current_));
+    if (current_.thread) retired_.push_back(std::move(current_));
     FThread = nullptr;
     JoinRetiredRuns(true);
-    if (SavedCursor)
-        QGuiApplication::restoreOverrideCursor();
+    if (SavedCursor) QGuiApplication::restoreOverrideCursor();
 }
 
 void TFrmMain::CreateControls() {
@@ -233,8 +229,7 @@ bool TFrmMain::event(QEvent* event) {
 
 void TFrmMain::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (selectionLoadPosted_)
-        return;
+    if (selectionLoadPosted_) return;
     selectionLoadPosted_ = true;
     QCoreApplication::postEvent(this, new QEvent(kLoadSelectionEvent));
 }
@@ -252,15 +247,13 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
 void TFrmMain::chkAreaClick() {
     for (int i = 0; i < lstArea->Count(); ++i)
         lstArea->SetChecked(i, chkArea->isChecked());
-    if (lstArea->Count() > 0)
-        lstArea->setFocus();
+    if (lstArea->Count() > 0) lstArea->setFocus();
 }
 
 void TFrmMain::chkCtgrClick() {
     for (int i = 0; i < lstCtgr->Count(); ++i)
         lstCtgr->SetChecked(i, chkCtgr->isChecked());
-    if (lstCtgr->Count() > 0)
-        lstCtgr->setFocus();
+    if (lstCtgr->Count() > 0) lstCtgr->setFocus();
 }
 
 namespace {
@@ -269,8 +262,7 @@ namespace {
 // never applied back to the items.
 void FollowList(const CheckListBox& list, QCheckBox& selectAll) {
     const bool allTicked = list.FirstUnchecked() < 0;
-    if (selectAll.isChecked() == allTicked)
-        return;
+    if (selectAll.isChecked() == allTicked) return;
     const QSignalBlocker handlerDetached(selectAll);
     selectAll.setChecked(allTicked);
 }
@@ -301,8 +293,7 @@ void TFrmMain::LoadSelection() {
 
 void TFrmMain::SaveSelection() {
     // A missing folder other than our own one under the config home means: nothing to write.
-    if (!EnsureSettingsFolder(settingsPath_))
-        return;
+    if (!EnsureSettingsFolder(settingsPath_)) return;
     IniFile settings(settingsPath_);
     WriteSelection(settings, TickStates(*lstCtgr), TickStates(*lstArea));
 }
@@ -326,8 +317,7 @@ void TFrmMain::btnActionClick() {
         Ask(Text(kNoCategoryText), Text(kErrorCaption), MessageStyle::Notice);
         return;
     }
-    if (!ChooseOutputPath())
-        return;
+    if (!ChooseOutputPath()) return;
 
     RunState_ = kRunning;
     SavedCursor = QGuiApplication::overrideCursor() ? *QGuiApplication::overrideCursor()
@@ -338,8 +328,7 @@ void TFrmMain::btnActionClick() {
     lblStatus->setForegroundRole(QPalette::WindowText);
     SetStatusCaption(Text(kFetchingText));
     lblStatus->repaint();
-    if (!FThread)
-        StartWorker();
+    if (!FThread) StartWorker();
 }
 
 bool TFrmMain::ChooseOutputPath() {
@@ -347,15 +336,13 @@ bool TFrmMain::ChooseOutputPath() {
                                      static_cast<qsizetype>(kDefaultOutputName.size()));
     const QString chosen =
         dialogs_->SaveFileName(Text(kSaveTitle), Text(kSaveFilter), FOutputPath_);
-    if (chosen.isEmpty())
-        return false;
+    if (chosen.isEmpty()) return false;
     FOutputPath_ = QString::fromStdString(WithCsvExtension(chosen.toStdString()));
     // The dialog asked about the name as typed; a file under the extended name is another file.
     const bool extended = FOutputPath_ != chosen;
 
     const QFileInfo existing(FOutputPath_);
-    if (!existing.exists() && !existing.isSymLink())
-        return true;
+    if (!existing.exists() && !existing.isSymLink()) return true;
     if (extended && !Ask(Text(kOverwriteText).arg(FOutputPath_), Text(kOverwriteCaption),
                          MessageStyle::QuestionDefaultNo)) {
         return false;
@@ -427,29 +414,25 @@ void TFrmMain::btnCancelClick() {
     if (RunState_ == kRunning && busy) {
         if (Ask(Text(kCancelText), Text(kCancelCaption), MessageStyle::Question)) {
             RunState_ = kCancelled;
-            if (FThread)
-                FThread->Terminate();
+            if (FThread) FThread->Terminate();
         }
         return;
     }
     if (RunState_ == kCloseConfirmed && busy) {
-        if (FThread)
-            FThread->Terminate();
+        if (FThread) FThread->Terminate();
         RunState_ = kClosing;
         return;
     }
     if (RunState_ == kRunning) {  // the worker has ended
         const bool rowsWritten = current_.link && current_.link->FRowsWritten.load() != 0;
         RetireRun(true);
-        if (!rowsWritten)
-            RunState_ = kNoRows;
+        if (!rowsWritten) RunState_ = kNoRows;
         FinishRun(RunState_);
         return;
     }
     // 1, 2, 5 or 6 after the worker's end; or 1, 2 or 6 while it is still finishing, in which
     // case the window ends the run now and leaves the worker to stop on its own.
-    if (busy && FThread)
-        FThread->Terminate();
+    if (busy && FThread) FThread->Terminate();
     RetireRun(!busy);
     FinishRun(RunState_);
 }
@@ -472,8 +455,7 @@ bool TFrmMain::FormCloseQuery() {
 
 void TFrmMain::RetireRun(bool reported) {
     FThread = nullptr;
-    if (!current_.link)
-        return;
+    if (!current_.link) return;
     current_.link->Detach();
     current_.reported = reported;
     retired_.push_back(std::move(current_));
@@ -482,8 +464,7 @@ void TFrmMain::RetireRun(bool reported) {
 
 void TFrmMain::JoinRetiredRuns(bool all) {
     std::erase_if(retired_, [all](Run& run) {
-        if (!all && !run.reported && !run.thread->Finished())
-            return false;
+        if (!all && !run.reported && !run.thread->Finished()) return false;
         run.thread->WaitFor();
         return true;
     });
@@ -491,10 +472,8 @@ void TFrmMain::JoinRetiredRuns(bool all) {
 
 void TFrmMain::BeginShutdown() {
     closing_ = true;
-    if (current_.link)
-        current_.link->Detach();
-    if (current_.thread)
-        current_.thread->Terminate();
+    if (current_.link) current_.link->Detach();
+    if (current_.thread) current_.thread->Terminate();
     for (Run& run : retired_) {
         run.link->Detach();
         run.thread->Terminate();
@@ -503,14 +482,12 @@ void TFrmMain::BeginShutdown() {
 
 void TFrmMain::ReportEndOfRun(const RunOutcome& outcome) {
     endOutcome_ = outcome;
-    if (current_.link)
-        current_.link->FBusy = false;
+    if (current_.link) current_.link->FBusy = false;
     btnCancelClick();
 }
 
 bool TFrmMain::ReportFailures(int code) {
-    if (!endOutcome_)
-        return true;
+    if (!endOutcome_) return true;
     const RunOutcome& outcome = *endOutcome_;
     const QString path = FOutputPath_;
     if (!outcome.csvCreated && outcome.unexpectedError.empty()) {
@@ -564,8 +541,7 @@ void TFrmMain::FinishRun(int code) {
     } else if (reportResult && code == kNoRows) {
         Ask(Text(kNothingText), Text(kNothingCaption), MessageStyle::Notice);
     }
-    if (FTaskbarReady_)
-        taskbar_->SetTaskbarProgressState(TTaskBarProgressState::tbpsNone);
+    if (FTaskbarReady_) taskbar_->SetTaskbarProgressState(TTaskBarProgressState::tbpsNone);
     SetStatusCaption(QString());
     prgBar->setValue(0);
     SetControlsRunning(false);
@@ -584,8 +560,7 @@ void TFrmMain::SetUpProgress(const CrawlCounters& counters) {
 
 void TFrmMain::StepProgress(const CrawlCounters&) {
     prgBar->setValue(std::min(prgBar->value() + prgBarStep_, prgBar->maximum()));
-    if (FTaskbarReady_)
-        taskbar_->SetTaskbarProgressValue(prgBar->value(), prgBar->maximum());
+    if (FTaskbarReady_) taskbar_->SetTaskbarProgressValue(prgBar->value(), prgBar->maximum());
 }
 
 void TFrmMain::ShowStatusText(const CrawlCounters& counters) {

@@ -20,11 +20,9 @@ W7Taskbar::W7Taskbar(QString desktopFileId, QDBusConnection bus)
     : applicationUri_(QStringLiteral("application://") + desktopFileId), bus_(std::move(bus)) {}
 
 bool W7Taskbar::InitializeTaskbarAPI() {
-    if (TaskbarList)
-        return true;
+    if (TaskbarList) return true;
     QDBusConnection bus = bus_ ? *bus_ : QDBusConnection::sessionBus();
-    if (bus.isConnected())
-        TaskbarList = bus;
+    if (bus.isConnected()) TaskbarList = bus;
     return TaskbarList.has_value();
 }
 
@@ -42,10 +40,8 @@ bool W7Taskbar::SetTaskbarProgressValue(std::int64_t completed, std::int64_t tot
 }
 
 bool W7Taskbar::SendUpdate(std::optional<double> progress, bool visible) {
-    if (!TaskbarList)
-        return false;
-    if (progress)
-        lastProgress_ = *progress;
+    if (!TaskbarList) return false;
+    if (progress) lastProgress_ = *progress;
     QDBusMessage update =
         QDBusMessage::createSignal(QString::fromLatin1(kEntryPath),
                                    QString::fromLatin1(kEntryInterface), QStringLiteral("Update"));

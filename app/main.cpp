@@ -22,8 +22,7 @@ void ShowException(const QString& message) {
 int main(int argc, char* argv[]) {
     // Before anything is shown: a second copy ends at once, silently.
     const auto instance = kavrin::SingleInstance::Acquire("Kavrin_Search");
-    if (!instance)
-        return 1;
+    if (!instance) return 1;
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavrin"));

@@ -14,8 +14,7 @@ constexpr std::int64_t kMaxPauseMs = 3'600'000;
 
 std::string_view TrimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
+    if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
@@ -32,11 +31,9 @@ bool AllDigits(std::string_view text) {
 // The 1-based position an all-digit item names, or 0 when it is out of 1..count.
 std::size_t PositionFromDigits(std::string_view digits, std::size_t count) {
     const auto significant = digits.find_first_not_of('0');
-    if (significant == std::string_view::npos)
-        return 0;
+    if (significant == std::string_view::npos) return 0;
     digits.remove_prefix(significant);
-    if (digits.size() > 3)
-        return 0;
+    if (digits.size() > 3) return 0;
     std::size_t position = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), position);
     return position <= count ? position : 0;
@@ -52,15 +49,13 @@ template <std::size_t N>
 std::variant<std::array<bool, N>, UsageError> ParseList(
     std::string_view list, const std::array<std::string_view, N>& names, const ListKind& kind) {
     std::array<bool, N> ticked{};
-    if (TrimBlanks(list).empty())
-        return ticked;
+    if (TrimBlanks(list).empty()) return ticked;
     const auto hint = " (use 1-" + std::to_string(N) + ", a name such as " +
                       std::string(kind.example) + ", or all)";
     std::size_t start = 0;
     while (start <= list.size()) {
         auto end = list.find(',', start);
-        if (end == std::string_view::npos)
-            end = list.size();
+        if (end == std::string_view::npos) end = list.size();
         const auto item = TrimBlanks(list.substr(start, end - start));
         start = end + 1;
 
@@ -104,40 +99,32 @@ std::variant<std::chrono::milliseconds, UsageError> ParsePause(std::string_view 
 }
 
 std::variant<CsvEncoding, UsageError> ParseEncoding(std::string_view text) {
-    if (EqualsIgnoringAsciiCase(text, "shift_jis"))
-        return CsvEncoding::ShiftJis;
-    if (EqualsIgnoringAsciiCase(text, "utf-8"))
-        return CsvEncoding::Utf8;
+    if (EqualsIgnoringAsciiCase(text, "shift_jis")) return CsvEncoding::ShiftJis;
+    if (EqualsIgnoringAsciiCase(text, "utf-8")) return CsvEncoding::Utf8;
     return UsageError{"--encoding: \"" + std::string(text) + "\" is neither shift_jis nor utf-8"};
 }
 
 // Stores a parsed value into target, or hands the error on.
 template <typename T, typename Target>
 std::optional<UsageError> Assign(std::variant<T, UsageError> parsed, Target& target) {
-    if (auto* error = std::get_if<UsageError>(&parsed))
-        return std::move(*error);
+    if (auto* error = std::get_if<UsageError>(&parsed)) return std::move(*error);
     target = std::get<T>(std::move(parsed));
     return std::nullopt;
 }
 
 std::optional<UsageError> ApplyValueOption(std::string_view name, std::string_view value,
                                            CliOptions& options) {
-    if (name == "--area")
-        return Assign(ParseAreaList(value), options.areas);
-    if (name == "--category")
-        return Assign(ParseCategoryList(value), options.categories);
-    if (name == "--delay-ms")
-        return Assign(ParsePause(value), options.pause);
-    if (name == "--encoding")
-        return Assign(ParseEncoding(value), options.encoding);
+    if (name == "--area") return Assign(ParseAreaList(value), options.areas);
+    if (name == "--category") return Assign(ParseCategoryList(value), options.categories);
+    if (name == "--delay-ms") return Assign(ParsePause(value), options.pause);
+    if (name == "--encoding") return Assign(ParseEncoding(value), options.encoding);
     if (name == "--output") {
-        if (value.empty())
-            return UsageError{"--output: the file name is empty"};
+        if (value.empty()) return UsageError{"--output: the file name is empty"};
         options.outputPath = std::string(value);
         return std::nullopt;
     }
     // --site-root
-    auto siteRoot = NormalizeSiteRoot(value);
+    auto siteRoot = ValidSiteRoot(value);
     if (!siteRoot) {
         return UsageError{"--site-root: \"" + std::string(value) +
                           "\" is not an http:// or https:// address"};
@@ -161,7 +148,7 @@ std::variant<CategorySelection, UsageError> ParseCategoryList(std::string_view l
     return ParseList(list, kCategoryNames, {"--category", "category", kCategoryNames[0]});
 }
 
-std::optional<std::string> NormalizeSiteRoot(std::string_view text) {
+std::optional<std::string> ValidSiteRoot(std::string_view text) {
     text = TrimBlanks(text);
     while (text.ends_with('/'))
         text.remove_suffix(1);
@@ -201,8 +188,7 @@ std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::str
         } else {
             return UsageError{std::string(name) + " needs a value"};
         }
-        if (auto error = ApplyValueOption(name, value, options))
-            return std::move(*error);
+        if (auto error = ApplyValueOption(name, value, options)) return std::move(*error);
     }
     return options;
 }

@@ -43,7 +43,7 @@ std::variant<CategorySelection, UsageError> ParseCategoryList(std::string_view l
 
 // "http://host[:port]" or "https://..." with a host, without trailing slashes; nullopt when
 // the text is no such address.
-std::optional<std::string> NormalizeSiteRoot(std::string_view text);
+std::optional<std::string> ValidSiteRoot(std::string_view text);
 
 std::string_view UsageText();
 

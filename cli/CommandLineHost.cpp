@@ -26,14 +26,12 @@ void DrainEvent(int fd) {
 
 CommandLineHost::CommandLineHost(ProgressDisplay& display)
     : display_(display), wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-    if (!wake_.Valid())
-        throw std::system_error(errno, std::generic_category(), "eventfd");
+    if (!wake_.Valid()) throw std::system_error(errno, std::generic_category(), "eventfd");
 }
 
 void CommandLineHost::Synchronize(const std::function<void()>& call) {
     std::unique_lock lock(mutex_);
-    if (stopped_)
-        return;
+    if (stopped_) return;
     pending_ = &call;
     pendingDone_ = false;
     const std::uint64_t one = 1;
@@ -51,8 +49,7 @@ bool CommandLineHost::ServeUntilEndOfRun(TThread& worker, StopSignals& signals) 
     while (!outcome_) {
         const int ready = poll(watched.data(), watched.size(), kWorkerCheckMs);
         if (ready < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             worker.Terminate();  // cannot wait any more: stop the run rather than hang
             break;
         }
@@ -64,8 +61,7 @@ bool CommandLineHost::ServeUntilEndOfRun(TThread& worker, StopSignals& signals) 
             DrainEvent(wake_.Get());
             ServePendingCall();
         }
-        if (ready == 0 && worker.Finished())
-            break;
+        if (ready == 0 && worker.Finished()) break;
     }
     StopServing();
     return stopRequested;
@@ -77,8 +73,7 @@ void CommandLineHost::ServePendingCall() {
         const std::lock_guard lock(mutex_);
         call = pending_;
     }
-    if (!call)
-        return;
+    if (!call) return;
     // The worker waits in Synchronize meanwhile, so what the call reads is stable.
     (*call)();
     {

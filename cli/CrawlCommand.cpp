@@ -19,10 +19,8 @@ namespace kavrin {
 namespace {
 
 ProgressDisplay::Mode DisplayMode(bool quiet) {
-    if (quiet)
-        return ProgressDisplay::Mode::Quiet;
-    if (isatty(STDERR_FILENO))
-        return ProgressDisplay::Mode::Terminal;
+    if (quiet) return ProgressDisplay::Mode::Quiet;
+    if (isatty(STDERR_FILENO)) return ProgressDisplay::Mode::Terminal;
     return ProgressDisplay::Mode::Lines;
 }
 
@@ -73,8 +71,7 @@ int RunCrawlCommand(const CrawlSettings& settings, bool quiet, std::ostream& dia
     if (!quiet && summary.outcome.csvCreated) {
         diagnostics << kProgramName << ": " << SummaryLine(summary) << '\n';
     }
-    if (!verdict.error.empty())
-        diagnostics << kProgramName << ": " << verdict.error << '\n';
+    if (!verdict.error.empty()) diagnostics << kProgramName << ": " << verdict.error << '\n';
     diagnostics.flush();
     return verdict.exitStatus;
 }

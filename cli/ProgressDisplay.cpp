@@ -7,8 +7,7 @@ namespace kavrin {
 namespace {
 
 std::string_view AreaName(std::int32_t index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= kPrefectureNames.size())
-        return "?";
+    if (index < 0 || static_cast<std::size_t>(index) >= kPrefectureNames.size()) return "?";
     return kPrefectureNames[static_cast<std::size_t>(index)];
 }
 
@@ -28,26 +27,20 @@ void ProgressDisplay::SetUp(const CrawlCounters& counters) {
 
 void ProgressDisplay::Step(const CrawlCounters& counters) {
     ++areasStarted_;
-    if (mode_ == Mode::Lines)
-        FlushPendingLine();
+    if (mode_ == Mode::Lines) FlushPendingLine();
     const auto line = Prefix() + std::string(AreaName(counters.CurrentArea));
-    if (mode_ == Mode::Lines)
-        pendingLine_ = line;
-    if (mode_ == Mode::Terminal)
-        Redraw(line);
+    if (mode_ == Mode::Lines) pendingLine_ = line;
+    if (mode_ == Mode::Terminal) Redraw(line);
 }
 
 void ProgressDisplay::Status(const CrawlCounters& counters) {
     const auto line = Prefix() + StatusText(counters);
-    if (mode_ == Mode::Lines)
-        pendingLine_ = line;
-    if (mode_ == Mode::Terminal)
-        Redraw(line);
+    if (mode_ == Mode::Lines) pendingLine_ = line;
+    if (mode_ == Mode::Terminal) Redraw(line);
 }
 
 void ProgressDisplay::Finish() {
-    if (mode_ == Mode::Lines)
-        FlushPendingLine();
+    if (mode_ == Mode::Lines) FlushPendingLine();
     if (mode_ == Mode::Terminal && lineDrawn_) {
         out_ << '\n' << std::flush;
         lineDrawn_ = false;
@@ -65,8 +58,7 @@ void ProgressDisplay::Redraw(const std::string& line) {
 }
 
 void ProgressDisplay::FlushPendingLine() {
-    if (pendingLine_.empty())
-        return;
+    if (pendingLine_.empty()) return;
     out_ << pendingLine_ << '\n' << std::flush;
     pendingLine_.clear();
 }

@@ -33,8 +33,7 @@ RunVerdict JudgeRun(const RunSummary& summary) {
                 "the crawl stopped on an unexpected failure: " + outcome.unexpectedError + " (" +
                     summary.outputPath + " keeps the rows written so far)"};
     }
-    if (summary.rowsWritten)
-        return {kExitRowsWritten, {}};
+    if (summary.rowsWritten) return {kExitRowsWritten, {}};
     if (outcome.failedPages > 0) {
         return {kExitSiteUnreachable,
                 Plural(outcome.failedPages, "page", "pages") +

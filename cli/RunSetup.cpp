@@ -14,8 +14,7 @@ namespace {
 template <std::size_t N>
 std::array<bool, N> SelectionOrRemembered(const std::optional<std::array<bool, N>>& given,
                                           const IniFile& settingsFile, std::string_view key) {
-    if (given)
-        return *given;
+    if (given) return *given;
     return DecodeSelectionArray<N>(settingsFile.ReadString(kConfigSection, key, ""));
 }
 
@@ -29,17 +28,15 @@ std::variant<CrawlSettings, UsageError> ResolveRun(const CliOptions& options,
                                                    const IniFile& settingsFile) {
     CrawlSettings settings;
     settings.areaTicked = SelectionOrRemembered(options.areas, settingsFile, kAreaKey);
-    if (!AnyTicked(settings.areaTicked))
-        return UsageError{std::string(kNoAreaTickedText)};
+    if (!AnyTicked(settings.areaTicked)) return UsageError{std::string(kNoAreaTickedText)};
     settings.categoryTicked = SelectionOrRemembered(options.categories, settingsFile, kCategoryKey);
-    if (!AnyTicked(settings.categoryTicked))
-        return UsageError{std::string(kNoCategoryTickedText)};
+    if (!AnyTicked(settings.categoryTicked)) return UsageError{std::string(kNoCategoryTickedText)};
 
     if (options.siteRoot) {
         settings.siteRoot = *options.siteRoot;
     } else {
         const auto remembered = ReadSiteRoot(settingsFile);
-        auto siteRoot = NormalizeSiteRoot(remembered);
+        auto siteRoot = ValidSiteRoot(remembered);
         if (!siteRoot) {
             return UsageError{"SiteRoot \"" + remembered + "\" in " + settingsFile.Path().string() +
                               " is not an http:// or https:// address"};

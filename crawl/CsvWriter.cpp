@@ -16,8 +16,7 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 std::string ReplaceYenEntityInUtf8(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     std::string result;
     std::size_t start = 0;
@@ -34,15 +33,12 @@ std::string ReplaceYenEntityInUtf8(std::string_view text) {
 
 CsvWriter::CsvWriter(const std::string& path, CsvEncoding encoding)
     : file_(std::fopen(path.c_str(), "wb")), encoding_(encoding) {
-    if (file_ && encoding_ == CsvEncoding::Utf8)
-        WriteBytes(kUtf8ByteOrderMark);
+    if (file_ && encoding_ == CsvEncoding::Utf8) WriteBytes(kUtf8ByteOrderMark);
 }
 
 void CsvWriter::WriteBytes(std::string_view bytes) {
-    if (!file_)
-        return;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size())
-        failed_ = true;
+    if (!file_) return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) failed_ = true;
 }
 
 void CsvWriter::WriteLine(std::string_view line) {
@@ -62,10 +58,8 @@ void CsvWriter::WriteVenueRow(std::string_view row) {
 }
 
 bool CsvWriter::Close() {
-    if (!file_)
-        return false;
-    if (std::fclose(file_.release()) != 0)
-        failed_ = true;
+    if (!file_) return false;
+    if (std::fclose(file_.release()) != 0) failed_ = true;
     return !failed_;
 }
 

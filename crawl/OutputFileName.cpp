@@ -10,10 +10,8 @@ namespace {
 std::string_view FileExtension(std::string_view path) {
     const auto slash = path.find_last_of('/');
     const auto dot = path.find_last_of('.');
-    if (dot == std::string_view::npos)
-        return {};
-    if (slash != std::string_view::npos && dot < slash)
-        return {};
+    if (dot == std::string_view::npos) return {};
+    if (slash != std::string_view::npos && dot < slash) return {};
     return path.substr(dot);
 }
 
@@ -25,8 +23,7 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string WithCsvExtension(std::string path) {
-    if (!EqualsIgnoringAsciiCase(FileExtension(path), ".csv"))
-        path += ".csv";
+    if (!EqualsIgnoringAsciiCase(FileExtension(path), ".csv")) path += ".csv";
     return path;
 }
 

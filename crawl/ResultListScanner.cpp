@@ -25,8 +25,7 @@ const std::string& CounterOnlyNote() {
 // The text after the first double quote of s, or nothing when s has none.
 bool CutAfterFirstQuote(std::string& s) {
     const std::size_t quote = Pos("\"", s);
-    if (quote == 0)
-        return false;
+    if (quote == 0) return false;
     s.erase(0, quote);
     return true;
 }
@@ -34,8 +33,7 @@ bool CutAfterFirstQuote(std::string& s) {
 // The text before the first "?" of s, or nothing when s has none.
 bool CutBeforeFirstQuestionMark(std::string& s) {
     const std::size_t mark = Pos("?", s);
-    if (mark == 0)
-        return false;
+    if (mark == 0) return false;
     s.resize(mark - 1);
     return true;
 }
@@ -44,13 +42,11 @@ bool CutBeforeFirstQuestionMark(std::string& s) {
 // "/", or empty. Returns false when the entry is to be dropped without being counted.
 bool VenuePathOfLink(const std::string& linkLine, std::string& path) {
     std::string link = ConvertedLine(linkLine);
-    if (!CutAfterFirstQuote(link) || !CutBeforeFirstQuestionMark(link))
-        return false;
+    if (!CutAfterFirstQuote(link) || !CutBeforeFirstQuestionMark(link)) return false;
     std::vector<std::string> pieces;
     SplitText(link, "/", pieces);
     path.clear();
-    if (pieces.size() >= 2)
-        path = "/" + pieces[0] + "/" + pieces[1] + "/";
+    if (pieces.size() >= 2) path = "/" + pieces[0] + "/" + pieces[1] + "/";
     return true;
 }
 
@@ -64,10 +60,8 @@ bool IsCounterOnlyEntry(const std::string& line) {
 
 void HandleOrdinaryEntry(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
     std::string path;
-    if (!VenuePathOfLink(lines[i - 1], path))
-        return;
-    if (!path.empty())
-        ReadVenuePage(run, path);
+    if (!VenuePathOfLink(lines[i - 1], path)) return;
+    if (!path.empty()) ReadVenuePage(run, path);
     ++run.counters.DoneCount;
     run.ShowStatusText();
 }
@@ -99,8 +93,7 @@ std::int32_t ReadAnnouncedCount(CrawlRun& run, const std::vector<std::string>& l
                 return StrToIntDef(count, -1);
             }
         }
-        if (run.Terminated())
-            break;
+        if (run.Terminated()) break;
     }
     return 0;
 }
@@ -125,10 +118,8 @@ void CrawlArea(CrawlRun& run) {
         } else if (IsCounterOnlyEntry(lines[i])) {
             HandleCounterOnlyEntry(run, lines[i]);
         }
-        if (counters.DoneCount >= counters.TotalCount)
-            break;
-        if (run.Terminated())
-            break;
+        if (counters.DoneCount >= counters.TotalCount) break;
+        if (run.Terminated()) break;
     }
 }
 

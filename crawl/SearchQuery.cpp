@@ -30,14 +30,12 @@ std::string BuildSearchQuery(std::int32_t currentArea, const CategorySelection& 
     std::string categories;
     std::size_t ticked = 0;
     for (std::size_t index = 0; index < categoryTicked.size(); ++index) {
-        if (!categoryTicked[index])
-            continue;
+        if (!categoryTicked[index]) continue;
         categories += CategoryParameter(index);
         ++ticked;
     }
     // All categories ticked asks for the prefecture as a whole.
-    if (ticked != categoryTicked.size())
-        query += categories;
+    if (ticked != categoryTicked.size()) query += categories;
     return query;
 }
 

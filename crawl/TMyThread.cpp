@@ -35,8 +35,7 @@ private:
 std::vector<std::int32_t> TickedAreas(const AreaSelection& areaTicked) {
     std::vector<std::int32_t> ticked;
     for (std::size_t index = 0; index < areaTicked.size(); ++index) {
-        if (areaTicked[index])
-            ticked.push_back(static_cast<std::int32_t>(index));
+        if (areaTicked[index]) ticked.push_back(static_cast<std::int32_t>(index));
     }
     return ticked;
 }
@@ -66,8 +65,7 @@ void TMyThread::Execute() {
     } catch (...) {
         outcome_.unexpectedError = "unknown failure";
     }
-    if (pages_)
-        pages_->RemovePage();
+    if (pages_) pages_->RemovePage();
     pages_.reset();  // the run's scratch folder goes with it
     outcome_.terminated = Terminated();
     Terminate();
@@ -85,8 +83,7 @@ void TMyThread::CrawlSelectedAreas() {
         return;
     }
     csvFile.WriteLine(CsvHeaderLine());
-    if (!pages_)
-        pages_ = std::make_unique<HttpPageSource>(settings_.fetchLimits, TerminateFlag());
+    if (!pages_) pages_ = std::make_unique<HttpPageSource>(settings_.fetchLimits, TerminateFlag());
 
     ThreadControl control([this] { return Terminated(); },
                           [this](std::chrono::milliseconds d) { Pause(d); },
@@ -100,13 +97,11 @@ void TMyThread::CrawlSelectedAreas() {
             run.counters.CurrentArea = area;
             run.StepProgress();
             CrawlArea(run);
-            if (Terminated())
-                break;
+            if (Terminated()) break;
         }
     }
     outcome_.failedPages = run.FailedPages();
-    if (!csvFile.Close())
-        outcome_.csvWriteFailed = true;
+    if (!csvFile.Close()) outcome_.csvWriteFailed = true;
 }
 
 }  // namespace kavrin

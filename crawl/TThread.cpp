@@ -26,13 +26,11 @@ void TThread::Terminate() {
 }
 
 void TThread::WaitFor() {
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
-        thread_.join();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
 void TThread::Pause(std::chrono::milliseconds duration) {
-    if (duration.count() <= 0)
-        return;
+    if (duration.count() <= 0) return;
     std::unique_lock lock(pauseMutex_);
     pauseWake_.wait_for(lock, duration, [this] { return terminated_.load(); });
 }

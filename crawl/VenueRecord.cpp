@@ -32,13 +32,11 @@ const std::string& CsvHeaderLine() {
 std::string FormatCsvRow(const VenueFields& fields) {
     std::string row;
     for (const auto& field : fields) {
-        if (!row.empty())
-            row += ',';
+        if (!row.empty()) row += ',';
         row += '"';
         // A quote is a single byte that never occurs inside a Shift_JIS character.
         for (const char c : field) {
-            if (c == '"')
-                row += '"';
+            if (c == '"') row += '"';
             row += c;
         }
         row += '"';

@@ -77,8 +77,7 @@ std::string ResidentMemory() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return line.substr(6);
+        if (line.rfind("VmRSS:", 0) == 0) return line.substr(6);
     }
     return "?";
 }
@@ -123,26 +122,22 @@ int main(int argc, char* argv[]) {
     FirstPaint firstPaint(startedAt);
     form.installEventFilter(&firstPaint);
     form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        return 2;
+    if (!QTest::qWaitForWindowExposed(&form)) return 2;
     QTest::qWait(200);
     QTextStream out(stdout);
     out << "first paint: " << firstPaint.elapsedMs << " ms after process start\n";
     out << "memory idle: " << QString::fromStdString(ResidentMemory()).trimmed() << "\n";
-    if (!idlePath.isEmpty() && !Grab(form, idlePath))
-        return 3;
+    if (!idlePath.isEmpty() && !Grab(form, idlePath)) return 3;
 
     if (!runningPath.isEmpty()) {
         form.btnAction->click();
         const QRegularExpression inPrefecture(QString::fromUtf8(" ([3-9]|[1-9][0-9]+)件/"));
         const bool midRun = QTest::qWaitFor(
             [&] { return inPrefecture.match(form.lblStatus->text()).hasMatch(); }, 60'000);
-        if (!midRun)
-            return 4;
+        if (!midRun) return 4;
         out << "memory running: " << QString::fromStdString(ResidentMemory()).trimmed() << "\n";
         out.flush();
-        if (!Grab(form, runningPath))
-            return 3;
+        if (!Grab(form, runningPath)) return 3;
     }
     out.flush();
     std::error_code ignored;

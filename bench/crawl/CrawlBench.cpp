@@ -64,8 +64,7 @@ void BM_CrawlOneArea(benchmark::State& state) {
     const std::chrono::duration<double, std::milli> elapsed =
         std::chrono::steady_clock::now() - start;
     std::filesystem::remove(settings.outputPath);
-    if (rows == 0)
-        return;
+    if (rows == 0) return;
     state.SetItemsProcessed(rows);
     state.counters["venues_per_run"] =
         static_cast<double>(rows) / static_cast<double>(state.iterations());

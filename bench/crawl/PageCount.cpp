@@ -65,10 +65,9 @@ int main(int argc, char** argv) {
     if (argc != 5 || std::string_view(argv[1]) != "--site-root" ||
         std::string_view(argv[3]) != "--area")
         return Usage();
-    const auto siteRoot = kavrin::NormalizeSiteRoot(argv[2]);
+    const auto siteRoot = kavrin::ValidSiteRoot(argv[2]);
     const auto areas = kavrin::ParseAreaList(argv[4]);
-    if (!siteRoot || std::holds_alternative<kavrin::UsageError>(areas))
-        return Usage();
+    if (!siteRoot || std::holds_alternative<kavrin::UsageError>(areas)) return Usage();
 
     kavrin::CrawlSettings settings;
     settings.areaTicked = std::get<kavrin::AreaSelection>(areas);

@@ -21,8 +21,7 @@ namespace {
 const std::string& PageBytes() {
     static const std::string bytes = [] {
         std::ifstream file(KAVRIN_BENCH_PAGE, std::ios::binary);
-        if (!file)
-            throw std::runtime_error("cannot read " KAVRIN_BENCH_PAGE);
+        if (!file) throw std::runtime_error("cannot read " KAVRIN_BENCH_PAGE);
         return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }();
     return bytes;

@@ -20,8 +20,7 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 // Only space and tab: neither occurs as the second byte of a Shift_JIS character.
 std::string_view TrimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
+    if (first == std::string_view::npos) return {};
     const auto last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
 }
@@ -32,11 +31,9 @@ std::vector<std::string> SplitLines(const std::string& content) {
     std::size_t start = 0;
     while (start < content.size()) {
         auto end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
+        if (end == std::string::npos) end = content.size();
         auto length = end - start;
-        if (length > 0 && content[start + length - 1] == '\r')
-            --length;
+        if (length > 0 && content[start + length - 1] == '\r') --length;
         lines.emplace_back(content, start, length);
         start = end + 1;
     }
@@ -45,11 +42,9 @@ std::vector<std::string> SplitLines(const std::string& content) {
 
 std::optional<std::string_view> SectionName(std::string_view line) {
     const auto trimmed = TrimBlanks(line);
-    if (!trimmed.starts_with('['))
-        return std::nullopt;
+    if (!trimmed.starts_with('[')) return std::nullopt;
     const auto close = trimmed.find(']');
-    if (close == std::string_view::npos)
-        return std::nullopt;
+    if (close == std::string_view::npos) return std::nullopt;
     return TrimBlanks(trimmed.substr(1, close - 1));
 }
 
@@ -60,8 +55,7 @@ struct KeyLine {
 
 std::optional<KeyLine> ParseKeyLine(std::string_view line) {
     const auto equals = line.find('=');
-    if (equals == std::string_view::npos)
-        return std::nullopt;
+    if (equals == std::string_view::npos) return std::nullopt;
     return KeyLine{TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1))};
 }
 
@@ -75,8 +69,7 @@ std::optional<SectionSpan> FindSection(const std::vector<std::string>& lines,
                                        std::string_view section) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto name = SectionName(lines[i]);
-        if (!name || !EqualsIgnoringAsciiCase(*name, section))
-            continue;
+        if (!name || !EqualsIgnoringAsciiCase(*name, section)) continue;
         std::size_t end = i + 1;
         while (end < lines.size() && !SectionName(lines[end]))
             ++end;
@@ -89,8 +82,7 @@ std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, Sectio
                                    std::string_view key) {
     for (std::size_t i = span.header + 1; i < span.end; ++i) {
         const auto keyLine = ParseKeyLine(lines[i]);
-        if (keyLine && EqualsIgnoringAsciiCase(keyLine->key, key))
-            return i;
+        if (keyLine && EqualsIgnoringAsciiCase(keyLine->key, key)) return i;
     }
     return std::nullopt;
 }
@@ -118,17 +110,14 @@ bool FitsLineFormat(std::string_view section, std::string_view key, std::string_
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        if (error)
-            return std::nullopt;
+        if (error) return std::nullopt;
         return std::string{};
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!in) return std::nullopt;
     std::ostringstream content;
     content << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
+    if (in.bad()) return std::nullopt;
     return std::move(content).str();
 }
 
@@ -139,8 +128,7 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::vector<std::st
         content += "\r\n";
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
+    if (!out) return false;
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.close();
     return !out.fail();
@@ -153,24 +141,19 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
     const auto content = ReadWholeFile(path_);
-    if (!content)
-        return std::string(defaultValue);
+    if (!content) return std::string(defaultValue);
     const auto lines = SplitLines(*content);
     const auto span = FindSection(lines, section);
-    if (!span)
-        return std::string(defaultValue);
+    if (!span) return std::string(defaultValue);
     const auto index = FindKey(lines, *span, key);
-    if (!index)
-        return std::string(defaultValue);
+    if (!index) return std::string(defaultValue);
     return std::string(ParseKeyLine(lines[*index])->value);
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    if (!FitsLineFormat(section, key, value))
-        return false;
+    if (!FitsLineFormat(section, key, value)) return false;
     const auto content = ReadWholeFile(path_);
-    if (!content)
-        return false;
+    if (!content) return false;
     auto lines = SplitLines(*content);
     auto keyLine = std::string(TrimBlanks(key)) + "=" + std::string(value);
 

@@ -37,8 +37,7 @@ bool MakePrivateFolder(const std::filesystem::path& folder) {
 std::filesystem::path ExecutableDirectory() {
     std::error_code error;
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return {};
+    if (error) return {};
     return executable.parent_path();
 }
 
@@ -51,16 +50,14 @@ std::filesystem::path SettingsFilePathFor(const std::filesystem::path& exeDir,
     }
     // Without any home a relative path would land in the current folder; stay beside the
     // program instead, where a write simply fails.
-    if (configHome.empty())
-        return beside;
+    if (configHome.empty()) return beside;
     return configHome / kSettingsFolderName / kSettingsFileName;
 }
 
 std::filesystem::path UserConfigHome() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
         const std::filesystem::path configHome(xdg);
-        if (configHome.is_absolute())
-            return configHome;
+        if (configHome.is_absolute()) return configHome;
     }
     std::filesystem::path home;
     if (const char* fromEnvironment = std::getenv("HOME"); fromEnvironment && *fromEnvironment) {
@@ -68,8 +65,7 @@ std::filesystem::path UserConfigHome() {
     } else {
         home = HomeFromPasswordEntry();
     }
-    if (home.empty())
-        return {};
+    if (home.empty()) return {};
     return home / ".config";
 }
 
@@ -81,22 +77,18 @@ bool EnsureSettingsFolderFor(const std::filesystem::path& settingsFile,
                              const std::filesystem::path& configHome) {
     const auto folder = settingsFile.parent_path();
     std::error_code error;
-    if (std::filesystem::is_directory(folder, error))
-        return true;
-    if (configHome.empty() || folder != configHome / kSettingsFolderName)
-        return false;
+    if (std::filesystem::is_directory(folder, error)) return true;
+    if (configHome.empty() || folder != configHome / kSettingsFolderName) return false;
 
     // Create the missing folders from the outermost one inwards.
     std::vector<std::filesystem::path> missing;
     for (auto at = folder; !at.empty() && !std::filesystem::exists(at, error);
          at = at.parent_path()) {
         missing.push_back(at);
-        if (at == at.parent_path())
-            break;
+        if (at == at.parent_path()) break;
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (!MakePrivateFolder(*it))
-            return false;
+        if (!MakePrivateFolder(*it)) return false;
     }
     return std::filesystem::is_directory(folder, error);
 }

@@ -7,8 +7,7 @@ namespace kavrin {
 std::string ReadSiteRoot(const IniFile& settings) {
     // ReadString already drops blanks around the value.
     auto value = settings.ReadString(kConfigSection, kSiteRootKey, "");
-    if (value.empty())
-        return std::string(kDefaultSiteRoot);
+    if (value.empty()) return std::string(kDefaultSiteRoot);
     return value;
 }
 

@@ -27,10 +27,8 @@ void Iconv::ConvertAppending(std::string_view input, std::string& output,
         std::size_t outLeft = output.size() - used;
         const std::size_t result = iconv(descriptor_, &in, &inLeft, &out, &outLeft);
         output.resize(output.size() - outLeft);
-        if (result != static_cast<std::size_t>(-1))
-            break;
-        if (errno == E2BIG)
-            continue;
+        if (result != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) continue;
         // EILSEQ or EINVAL: one character that cannot be converted.
         output.push_back('?');
         const std::size_t skip = std::min(sequenceLength(static_cast<unsigned char>(*in)), inLeft);

@@ -14,8 +14,7 @@ void SplitText(std::string_view text, std::string_view delimiter,
             pieces.emplace_back(rest);
             return;
         }
-        if (c > 1)
-            pieces.emplace_back(rest.substr(0, c - 1));
+        if (c > 1) pieces.emplace_back(rest.substr(0, c - 1));
         from += c - 1 + delimiter.size();
     }
 }

@@ -27,11 +27,9 @@ std::string_view TrimView(std::string_view s) {
 }
 
 std::string_view SubString(std::string_view s, std::ptrdiff_t p, std::ptrdiff_t n) {
-    if (p < 1)
-        p = 1;
+    if (p < 1) p = 1;
     const auto start = static_cast<std::size_t>(p - 1);
-    if (n <= 0 || start >= s.size())
-        return {};
+    if (n <= 0 || start >= s.size()) return {};
     return s.substr(start, static_cast<std::size_t>(n));
 }
 
@@ -48,8 +46,7 @@ std::string UpperAscii(std::string_view s) {
 
 std::string StringReplace(std::string_view s, std::string_view oldPattern,
                           std::string_view newPattern) {
-    if (oldPattern.empty() || oldPattern.size() > s.size())
-        return std::string(s);
+    if (oldPattern.empty() || oldPattern.size() > s.size()) return std::string(s);
     const std::string upper = UpperAscii(s);
     const std::string upperPattern = UpperAscii(oldPattern);
     std::string result;
@@ -74,10 +71,8 @@ int AnsiCompareText(std::string_view a, std::string_view b) {
     const std::string upperB = UpperAscii(b);
     const int order =
         std::memcmp(upperA.data(), upperB.data(), std::min(upperA.size(), upperB.size()));
-    if (order != 0)
-        return order < 0 ? -1 : 1;
-    if (upperA.size() == upperB.size())
-        return 0;
+    if (order != 0) return order < 0 ? -1 : 1;
+    if (upperA.size() == upperB.size()) return 0;
     return upperA.size() < upperB.size() ? -1 : 1;
 }
 
@@ -86,21 +81,16 @@ std::int32_t StrToIntDef(std::string_view s, std::int32_t defaultValue) {
     while (i < s.size() && s[i] == ' ')
         ++i;
     bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
-    if (i == s.size())
-        return defaultValue;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (i == s.size()) return defaultValue;
     // Accumulate as a negative number so that the lowest 32-bit value fits.
     std::int64_t value = 0;
     for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return defaultValue;
+        if (s[i] < '0' || s[i] > '9') return defaultValue;
         value = value * 10 - (s[i] - '0');
-        if (value < std::numeric_limits<std::int32_t>::min() - std::int64_t{1})
-            return defaultValue;
+        if (value < std::numeric_limits<std::int32_t>::min() - std::int64_t{1}) return defaultValue;
     }
-    if (!negative)
-        value = -value;
+    if (!negative) value = -value;
     if (value < std::numeric_limits<std::int32_t>::min() ||
         value > std::numeric_limits<std::int32_t>::max())
         return defaultValue;

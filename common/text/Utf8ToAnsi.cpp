@@ -22,20 +22,13 @@ struct LeadInfo {
 };
 
 LeadInfo LeadInfoOf(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return {2, {0x80, 0xBF}};
-    if (lead == 0xE0)
-        return {3, {0xA0, 0xBF}};
-    if (lead == 0xED)
-        return {3, {0x80, 0x9F}};
-    if (lead >= 0xE1 && lead <= 0xEF)
-        return {3, {0x80, 0xBF}};
-    if (lead == 0xF0)
-        return {4, {0x90, 0xBF}};
-    if (lead >= 0xF1 && lead <= 0xF3)
-        return {4, {0x80, 0xBF}};
-    if (lead == 0xF4)
-        return {4, {0x80, 0x8F}};
+    if (lead >= 0xC2 && lead <= 0xDF) return {2, {0x80, 0xBF}};
+    if (lead == 0xE0) return {3, {0xA0, 0xBF}};
+    if (lead == 0xED) return {3, {0x80, 0x9F}};
+    if (lead >= 0xE1 && lead <= 0xEF) return {3, {0x80, 0xBF}};
+    if (lead == 0xF0) return {4, {0x90, 0xBF}};
+    if (lead >= 0xF1 && lead <= 0xF3) return {4, {0x80, 0xBF}};
+    if (lead == 0xF4) return {4, {0x80, 0x8F}};
     return {0, {0, 0}};
 }
 
@@ -47,20 +40,16 @@ bool InRange(unsigned char b, ByteRange r) {
 // length of its maximal ill-formed subpart (at least 1 byte).
 int SequenceAt(std::string_view s, std::size_t i) {
     const auto lead = static_cast<unsigned char>(s[i]);
-    if (lead < 0x80)
-        return 1;
+    if (lead < 0x80) return 1;
     const LeadInfo info = LeadInfoOf(lead);
-    if (info.length == 0)
-        return -1;
+    if (info.length == 0) return -1;
     int matched = 1;
     for (; matched < info.length; ++matched) {
         const std::size_t at = i + static_cast<std::size_t>(matched);
-        if (at >= s.size())
-            return -matched;
+        if (at >= s.size()) return -matched;
         const auto b = static_cast<unsigned char>(s[at]);
         const ByteRange range = matched == 1 ? info.second : ByteRange{0x80, 0xBF};
-        if (!InRange(b, range))
-            return -matched;
+        if (!InRange(b, range)) return -matched;
     }
     return info.length;
 }
@@ -113,8 +102,7 @@ std::string Utf8ToAnsi(std::string_view utf8) {
                                            Utf8LengthOfLead);
             continue;
         }
-        if (i >= utf8.size() || static_cast<unsigned char>(utf8[i]) < 0x80)
-            continue;
+        if (i >= utf8.size() || static_cast<unsigned char>(utf8[i]) < 0x80) continue;
         // A character above U+FFFF, or an ill-formed subpart: one '?' each.
         result.push_back('?');
         i += static_cast<std::size_t>(length < 0 ? -length : length);

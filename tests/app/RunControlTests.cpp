@@ -140,8 +140,7 @@ TEST_F(SiteRuns, FileRemovedBeforeOpeningShowsM7) {
     auto harness = Window(*site);
     const auto output = harness->folder / "gone.csv";
     harness->dialogs->answer = [&](const ShownMessage& m) {
-        if (m.caption != kDoneCaption)
-            return false;
+        if (m.caption != kDoneCaption) return false;
         std::filesystem::remove(output);
         return true;
     };

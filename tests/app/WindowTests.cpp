@@ -208,8 +208,7 @@ std::vector<int> Range(int from, int to) {
 std::vector<int> TickedIndexes(const CheckListBox& list) {
     std::vector<int> ticked;
     for (int i = 0; i < list.Count(); ++i) {
-        if (list.Checked(i))
-            ticked.push_back(i);
+        if (list.Checked(i)) ticked.push_back(i);
     }
     return ticked;
 }
@@ -219,8 +218,7 @@ class LoadSelection : public ::testing::TestWithParam<LoadCase> {};
 TEST_P(LoadSelection, TicksWhatTheFileRemembersAfterTheWindowIsShown) {
     const LoadCase& c = GetParam();
     WindowHarness harness;
-    if (c.file)
-        WriteFile(harness.SettingsPath(), c.file);
+    if (c.file) WriteFile(harness.SettingsPath(), c.file);
     TFrmMain& form = *harness.form;
 
     form.show();

@@ -50,8 +50,7 @@ public:
         const int error = posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
-        if (error != 0)
-            throw std::runtime_error("cannot start " + program.string());
+        if (error != 0) throw std::runtime_error("cannot start " + program.string());
     }
     ~ChildProcess() {
         if (pid_ > 0) {
@@ -78,10 +77,8 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         pid_ = -1;
-        if (WIFEXITED(status))
-            return WEXITSTATUS(status);
-        if (WIFSIGNALED(status))
-            return 128 + WTERMSIG(status);
+        if (WIFEXITED(status)) return WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
         return -1;
     }
 

@@ -12,8 +12,7 @@ template <std::size_t N>
 std::vector<std::size_t> Ticked(const std::array<bool, N>& selection) {
     std::vector<std::size_t> indexes;
     for (std::size_t i = 0; i < N; ++i) {
-        if (selection[i])
-            indexes.push_back(i);
+        if (selection[i]) indexes.push_back(i);
     }
     return indexes;
 }
@@ -164,12 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"SiteRootOtherScheme", {"--site-root=file:///etc"}, "file:///etc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NormalizeSiteRoot, KeepsWebAddressesWithoutTrailingSlash) {
-    EXPECT_EQ(NormalizeSiteRoot("https://www.kavrin.example"), "https://www.kavrin.example");
-    EXPECT_EQ(NormalizeSiteRoot(" HTTP://127.0.0.1:5000// "), "HTTP://127.0.0.1:5000");
-    EXPECT_EQ(NormalizeSiteRoot("http://"), std::nullopt);
-    EXPECT_EQ(NormalizeSiteRoot("http://a b"), std::nullopt);
-    EXPECT_EQ(NormalizeSiteRoot("ftp://host"), std::nullopt);
+TEST(ValidSiteRoot, KeepsWebAddressesWithoutTrailingSlash) {
+    EXPECT_EQ(ValidSiteRoot("https://www.kavrin.example"), "https://www.kavrin.example");
+    EXPECT_EQ(ValidSiteRoot(" HTTP://127.0.0.1:5000// "), "HTTP://127.0.0.1:5000");
+    EXPECT_EQ(ValidSiteRoot("http://"), std::nullopt);
+    EXPECT_EQ(ValidSiteRoot("http://a b"), std::nullopt);
+    EXPECT_EQ(ValidSiteRoot("ftp://host"), std::nullopt);
 }
 
 }  // namespace

@@ -42,8 +42,7 @@ protected:
         }
         while (script_.waitForTerminate && !Terminated())
             Pause(std::chrono::milliseconds(50));
-        if (!script_.reportEnd)
-            return;
+        if (!script_.reportEnd) return;
         RunOutcome outcome;
         outcome.failedPages = 2;
         outcome.terminated = Terminated();

@@ -75,20 +75,17 @@ std::vector<std::string> Records(const std::string& text) {
 }
 
 bool EveryLineEndsInCrLf(const std::string& bytes) {
-    if (!bytes.ends_with("\r\n"))
-        return false;
+    if (!bytes.ends_with("\r\n")) return false;
     for (std::size_t at = bytes.find('\n'); at != std::string::npos;
          at = bytes.find('\n', at + 1)) {
-        if (at == 0 || bytes[at - 1] != '\r')
-            return false;
+        if (at == 0 || bytes[at - 1] != '\r') return false;
     }
     return true;
 }
 
 // The prefecture code in a row's venue code ("kv13a000" -> 13); 0 for other lines.
 int PrefectureOf(const std::string& record) {
-    if (!record.starts_with("\"kv") || record.size() < 5)
-        return 0;
+    if (!record.starts_with("\"kv") || record.size() < 5) return 0;
     return std::stoi(record.substr(3, 2));
 }
 

@@ -17,8 +17,7 @@ class RunSetup : public ::testing::Test {
 protected:
     std::variant<CrawlSettings, UsageError> Resolve(std::vector<std::string_view> args,
                                                     const std::string& ini) {
-        if (!ini.empty())
-            WriteBytes(folder_ / "kavrin.ini", ini);
+        if (!ini.empty()) WriteBytes(folder_ / "kavrin.ini", ini);
         const auto parsed = ParseCommandLine(args);
         const IniFile settingsFile(folder_ / "kavrin.ini");
         return ResolveRun(std::get<CliOptions>(parsed), settingsFile);

@@ -13,8 +13,7 @@ namespace kavrin::test {
 
 FetchOutcome FakePageSource::Download(const std::string& url) {
     site_->requests.push_back(url);
-    if (site_->onRequest)
-        site_->onRequest(url);
+    if (site_->onRequest) site_->onRequest(url);
     current_.reset();
     if (const auto failure = site_->failures.find(url); failure != site_->failures.end()) {
         FetchOutcome outcome;
@@ -26,8 +25,7 @@ FetchOutcome FakePageSource::Download(const std::string& url) {
         return outcome;
     }
     const auto page = site_->pages.find(url);
-    if (page == site_->pages.end())
-        return {FetchStatus::TransportError, 0, "refused"};
+    if (page == site_->pages.end()) return {FetchStatus::TransportError, 0, "refused"};
     current_ = std::make_unique<std::string>(page->second);
     return {FetchStatus::Ok, 200, {}};
 }
@@ -52,8 +50,7 @@ void RecordingHost::StepProgress(const CrawlCounters& c) {
 void RecordingHost::ShowStatusText(const CrawlCounters& c) {
     events.push_back("status " + std::to_string(c.CurrentArea) + " " + std::to_string(c.DoneCount) +
                      "/" + std::to_string(c.TotalCount));
-    if (onStatus)
-        onStatus(c);
+    if (onStatus) onStatus(c);
 }
 
 void RecordingHost::ReportEndOfRun(const RunOutcome& runOutcome) {
@@ -104,8 +101,7 @@ void CrawlFixture::Crawl(std::vector<int> areas) {
 std::string Row(const std::map<int, std::string>& fields) {
     std::string row;
     for (int i = 0; i < 28; ++i) {
-        if (i > 0)
-            row += ',';
+        if (i > 0) row += ',';
         const auto field = fields.find(i);
         row += '"' + (field == fields.end() ? std::string() : field->second) + '"';
     }

@@ -46,8 +46,7 @@ protected:
     void Crawl(std::function<void(TMyThread&)> whileRunning = {}) {
         TMyThread worker(host, settings);
         host.onStatus = [&](const CrawlCounters&) {
-            if (whileRunning)
-                whileRunning(worker);
+            if (whileRunning) whileRunning(worker);
         };
         worker.Start();
         worker.WaitFor();
@@ -74,8 +73,7 @@ TEST_F(SampleSiteCrawl, ACancelKeepsTheRowsAndStartsNoFurtherPrefecture) {
     settings.categoryTicked.fill(true);
     int shown = 0;
     Crawl([&](TMyThread& worker) {
-        if (++shown == 2)
-            worker.Terminate();
+        if (++shown == 2) worker.Terminate();
     });
     const auto lines = SplitPageLines(ReadFile(settings.outputPath));
     EXPECT_EQ(lines.size(), 3u);  // the header and two venues

@@ -219,8 +219,7 @@ TEST_F(VenuePage, ACancelWhileReadingStillWritesTheRowButSkipsTheAccessPage) {
     Venue(Page({"<h1 class=\"v__clientName\">A</h1>", "", "t／s",
                 "<a href=\"/wedding/abc123/access/\" class=\"x_accessTel\">"}));
     site->onRequest = [this](const std::string& url) {
-        if (url == "http://site.test/wedding/abc123/")
-            thread->Terminate();
+        if (url == "http://site.test/wedding/abc123/") thread->Terminate();
     };
     Crawl();
     // The scan stops after the page's first line.

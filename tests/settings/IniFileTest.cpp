@@ -122,8 +122,7 @@ TEST(IniFile, ReportsAFileThatCannotBeWritten) {
 }
 
 TEST(IniFile, ReportsAReadOnlyFileAndLeavesIt) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind root";
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
     const TempFolder folder;
     WriteBytes(folder / "kavrin.ini", "[Config]\r\nArea=1\r\n");
     std::filesystem::permissions(folder / "kavrin.ini", std::filesystem::perms::owner_read);

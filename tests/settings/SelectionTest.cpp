@@ -16,8 +16,7 @@ using test::WriteBytes;
 std::vector<std::size_t> TickedIndexes(const std::vector<bool>& ticked) {
     std::vector<std::size_t> indexes;
     for (std::size_t i = 0; i < ticked.size(); ++i) {
-        if (ticked[i])
-            indexes.push_back(i);
+        if (ticked[i]) indexes.push_back(i);
     }
     return indexes;
 }

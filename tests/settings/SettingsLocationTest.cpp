@@ -30,8 +30,7 @@ TEST(SettingsFilePathFor, MovesToTheConfigHomeWhenTheProgramFolderIsUnusable) {
 }
 
 TEST(SettingsFilePathFor, ReadOnlyProgramFolder) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "every folder is writable for root";
+    if (geteuid() == 0) GTEST_SKIP() << "every folder is writable for root";
     const TempFolder folder;
     const auto exeDir = folder / "bin";
     fs::create_directory(exeDir);
@@ -50,8 +49,7 @@ TEST(SettingsFilePathFor, ReadOnlyProgramFolder) {
 class ScopedEnvironment {
 public:
     ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name))
-            old_ = old;
+        if (const char* old = getenv(name)) old_ = old;
         if (value) {
             setenv(name, value, 1);
         } else {
