@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "cli/CommandLineHost.h"
-#include "cli/CsvRecordCount.h"
 #include "cli/Messages.h"
 #include "cli/ProgressDisplay.h"
 #include "cli/RunReport.h"
@@ -61,11 +60,7 @@ int RunCrawlCommand(const CrawlSettings& settings, bool quiet, std::ostream& dia
     summary.rowsWritten = host.FRowsWritten.load() != 0;
     summary.siteRoot = settings.siteRoot;
     summary.outputPath = AbsolutePath(settings.outputPath);
-    if (summary.outcome.csvCreated) {
-        // The header is a record too.
-        summary.rowCount =
-            std::max<std::int64_t>(0, CountCsvRecords(settings.outputPath).value_or(0) - 1);
-    }
+    summary.rowCount = summary.outcome.rowsWritten;
 
     const auto verdict = JudgeRun(summary);
     if (!quiet && summary.outcome.csvCreated) {

@@ -23,6 +23,7 @@ struct RunOutcome {
     int failedPages = 0;          // pages that could not be fetched (transport or HTTP >= 400)
     std::string unexpectedError;  // non-empty when the crawl stopped on an unexpected failure
     bool terminated = false;      // the run's terminate flag was raised before it ended
+    int rowsWritten = 0;          // venue rows written to the CSV file
 };
 
 // The one interface between the crawl engine and whoever runs it (window or command line).

@@ -46,6 +46,7 @@ void CrawlRun::WriteVenueRow() {
 }
 
 void CrawlRun::RowWritten() {
+    ++rowsWritten_;
     host_.FRowsWritten.store(1);
 }
 

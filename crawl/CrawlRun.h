@@ -51,6 +51,7 @@ public:
     void WriteVenueRow();
 
     int FailedPages() const { return failedPages_; }
+    int RowsWritten() const { return rowsWritten_; }
 
 private:
     void RowWritten();
@@ -59,6 +60,7 @@ private:
     CrawlHost& host_;
     PageSource& pages_;
     int failedPages_ = 0;
+    int rowsWritten_ = 0;
 };
 
 // Drops the trailing "/" of a configured site address.

@@ -101,6 +101,7 @@ void TMyThread::CrawlSelectedAreas() {
         }
     }
     outcome_.failedPages = run.FailedPages();
+    outcome_.rowsWritten = run.RowsWritten();
     if (!csvFile.Close()) outcome_.csvWriteFailed = true;
 }
 

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "bench/crawl/BenchHost.h"
-#include "cli/CsvRecordCount.h"
 #include "crawl/CrawlSettings.h"
 #include "crawl/TMyThread.h"
 #include "tests/support/SampleSite.h"
@@ -51,8 +50,7 @@ std::int64_t CrawlOnce(benchmark::State& state, const kavrin::CrawlSettings& set
         state.SkipWithError("the run did not end cleanly");
         return 0;
     }
-    const auto records = kavrin::CountCsvRecords(settings.outputPath);
-    return records ? *records - 1 : 0;  // less the header
+    return host.outcome.rowsWritten;
 }
 
 void BM_CrawlOneArea(benchmark::State& state) {

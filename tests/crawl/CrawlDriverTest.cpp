@@ -62,6 +62,7 @@ TEST_F(Driver, CountsThePagesThatCouldNotBeFetched) {
     Crawl();                   // b has no page: refused
     EXPECT_EQ(host.outcome.failedPages, 2);
     EXPECT_EQ(rows.size(), 3u);
+    EXPECT_EQ(host.outcome.rowsWritten, 3);
     EXPECT_TRUE(host.outcome.csvCreated);
     EXPECT_FALSE(host.outcome.csvWriteFailed);
 }
