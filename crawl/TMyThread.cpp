@@ -13,25 +13,6 @@ namespace kavrin {
 
 namespace {
 
-// The worker as the readers see it.
-class ThreadControl : public WorkerControl {
-public:
-    ThreadControl(std::function<bool()> terminated,
-                  std::function<void(std::chrono::milliseconds)> pause,
-                  std::function<void(const std::function<void()>&)> synchronize)
-        : terminated_(std::move(terminated)),
-          pause_(std::move(pause)),
-          synchronize_(std::move(synchronize)) {}
-    bool Terminated() const override { return terminated_(); }
-    void Pause(std::chrono::milliseconds duration) override { pause_(duration); }
-    void Synchronize(const std::function<void()>& call) override { synchronize_(call); }
-
-private:
-    std::function<bool()> terminated_;
-    std::function<void(std::chrono::milliseconds)> pause_;
-    std::function<void(const std::function<void()>&)> synchronize_;
-};
-
 std::vector<std::int32_t> TickedAreas(const AreaSelection& areaTicked) {
     std::vector<std::int32_t> ticked;
     for (std::size_t index = 0; index < areaTicked.size(); ++index) {
@@ -41,6 +22,18 @@ std::vector<std::int32_t> TickedAreas(const AreaSelection& areaTicked) {
 }
 
 }  // namespace
+
+// The worker as the readers see it.
+class TMyThread::Control : public WorkerControl {
+public:
+    explicit Control(TMyThread& thread) : thread_(thread) {}
+    bool Terminated() const override { return thread_.Terminated(); }
+    void Pause(std::chrono::milliseconds duration) override { thread_.Pause(duration); }
+    void Synchronize(const std::function<void()>& call) override { thread_.Synchronize(call); }
+
+private:
+    TMyThread& thread_;
+};
 
 TMyThread::TMyThread(CrawlHost& host, CrawlSettings settings)
     : TMyThread(host, std::move(settings), nullptr) {}
@@ -85,9 +78,7 @@ void TMyThread::CrawlSelectedAreas() {
     csvFile.WriteLine(CsvHeaderLine());
     if (!pages_) pages_ = std::make_unique<HttpPageSource>(settings_.fetchLimits, TerminateFlag());
 
-    ThreadControl control([this] { return Terminated(); },
-                          [this](std::chrono::milliseconds d) { Pause(d); },
-                          [this](const std::function<void()>& call) { Synchronize(call); });
+    Control control(*this);
     CrawlRun run(control, host_, settings_, *pages_, csvFile);
     const std::vector<std::int32_t> ticked = TickedAreas(settings_.areaTicked);
     if (!ticked.empty()) {

@@ -28,6 +28,7 @@ protected:
     void Execute() override;
 
 private:
+    class Control;
     void CrawlSelectedAreas();
 
     CrawlHost& host_;
