@@ -6,6 +6,7 @@
 #include "common/text/HalfWidthDigits.h"
 #include "common/text/LineTerms.h"
 #include "common/text/ShiftJis.h"
+#include "common/text/SjisLiteral.h"
 #include "common/text/StringOps.h"
 #include "common/text/StripTags.h"
 #include "common/text/Utf8ToAnsi.h"
@@ -28,21 +29,6 @@ const std::array<LabelField, 7>& AccessLabels() {
         {Utf8ToAnsi("その他の情報"), 26},
     }};
     return labels;
-}
-
-const std::string& FreeDialLabel() {
-    static const std::string label = Utf8ToAnsi("無料TEL");
-    return label;
-}
-
-const std::string& TelephoneLabel() {
-    static const std::string label = Utf8ToAnsi("電話番号");
-    return label;
-}
-
-const std::string& FullWidthOpeningParenthesis() {
-    static const std::string parenthesis = Utf8ToAnsi("（");
-    return parenthesis;
 }
 
 bool EndsDefinition(const std::string& line) {
@@ -88,7 +74,7 @@ std::string GatherValue(const CrawlRun& run, const std::vector<std::string>& lin
 
 // A fax number without what follows its first opening parenthesis, of either width.
 std::string FaxNumber(const std::string& value) {
-    std::string fax = StringReplace(value, FullWidthOpeningParenthesis(), "(");
+    std::string fax = StringReplace(value, Sjis<"（">(), "(");
     if (const std::size_t parenthesis = Pos("(", fax); parenthesis != 0)
         fax.resize(parenthesis - 1);
     return fax;
@@ -97,7 +83,7 @@ std::string FaxNumber(const std::string& value) {
 // A label line; returns true when the label ends the scan.
 bool ReadLabel(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
     std::string label = CleanedLine(lines[i]);
-    if (label == FreeDialLabel()) label = TelephoneLabel();
+    if (label == Sjis<"無料TEL">()) label = Sjis<"電話番号">();
     const int field = AccessLabelToField(label);
     if (field < 0) return false;
     std::string value =

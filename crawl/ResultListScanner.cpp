@@ -2,6 +2,7 @@
 
 #include "common/text/LineTerms.h"
 #include "common/text/ShiftJis.h"
+#include "common/text/SjisLiteral.h"
 #include "common/text/SplitText.h"
 #include "common/text/StringOps.h"
 #include "common/text/Utf8ToAnsi.h"
@@ -11,16 +12,6 @@
 namespace kavrin {
 
 namespace {
-
-const std::string& CountWord() {
-    static const std::string word = Utf8ToAnsi("件中");
-    return word;
-}
-
-const std::string& CounterOnlyNote() {
-    static const std::string note = Utf8ToAnsi("カヴリン相談カウンターでのみ紹介");
-    return note;
-}
 
 // The text after the first double quote of s, or nothing when s has none.
 bool CutAfterFirstQuote(std::string& s) {
@@ -68,7 +59,7 @@ void HandleOrdinaryEntry(CrawlRun& run, const std::vector<std::string>& lines, s
 
 void HandleCounterOnlyEntry(CrawlRun& run, const std::string& line) {
     ClearVenueFields(run.VenueRecord);
-    run.VenueRecord[kFieldFeature] = CounterOnlyNote();
+    run.VenueRecord[kFieldFeature] = Sjis<"カヴリン相談カウンターでのみ紹介">();
     run.VenueRecord[kFieldName] = CleanedLine(line);
     std::string link = ConvertedLine(line);
     if (CutAfterFirstQuote(link) && CutBeforeFirstQuestionMark(link)) {
@@ -87,9 +78,9 @@ std::int32_t ReadAnnouncedCount(CrawlRun& run, const std::vector<std::string>& l
     for (const std::string& line : lines) {
         if (CharactersAre(line, 1, 3, "<sp") && Contains(line, "-indicate__number")) {
             const std::string cleaned = CleanedLine(line);
-            if (Pos(CountWord(), cleaned) != 0) {
+            if (Pos(Sjis<"件中">(), cleaned) != 0) {
                 const std::string count =
-                    Trim(StringReplace(StringReplace(cleaned, CountWord(), ""), ",", ""));
+                    Trim(StringReplace(StringReplace(cleaned, Sjis<"件中">(), ""), ",", ""));
                 return StrToIntDef(count, -1);
             }
         }

@@ -5,6 +5,7 @@
 
 #include "common/text/LineTerms.h"
 #include "common/text/ShiftJis.h"
+#include "common/text/SjisLiteral.h"
 #include "common/text/StringOps.h"
 #include "common/text/StripTags.h"
 #include "common/text/Utf8ToAnsi.h"
@@ -40,21 +41,16 @@ const std::array<LabelField, 17>& VenueLabels() {
     return labels;
 }
 
-const std::string& FullWidthSolidus() {
-    static const std::string solidus = Utf8ToAnsi("／");
-    return solidus;
-}
-
 // Name heading: the name, and the area／style line two lines below.
 void ReadNameHeading(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
     if (!Contains(lines[i], "__clientName") || lines.size() <= i + 2) return;
     run.VenueRecord[kFieldName] = Trim(StringReplace(CleanedLine(lines[i]), "&#39;", "'"));
     const std::string areaLine = CleanedLine(lines[i + 2]);
-    const std::size_t solidus = Pos(FullWidthSolidus(), areaLine);
+    const std::size_t solidus = Pos(Sjis<"／">(), areaLine);
     if (solidus == 0) return;
     run.VenueRecord[kFieldArea] =
         Trim(SubString(areaLine, 1, static_cast<std::ptrdiff_t>(solidus) - 1));
-    run.VenueRecord[kFieldStyle] = Trim(areaLine.substr(solidus + FullWidthSolidus().size() - 1));
+    run.VenueRecord[kFieldStyle] = Trim(areaLine.substr(solidus + Sjis<"／">().size() - 1));
 }
 
 // Access link: SiteRoot and the first double-quoted value of the link tag, without its query.
