@@ -97,10 +97,7 @@ bool ReadLabel(CrawlRun& run, const std::vector<std::string>& lines, std::size_t
 }  // namespace
 
 int AccessLabelToField(std::string_view label) {
-    for (const auto& entry : AccessLabels()) {
-        if (AnsiCompareText(label, entry.label) == 0) return entry.field;
-    }
-    return -1;
+    return LabelToField(AccessLabels(), label);
 }
 
 void ReadAccessPage(CrawlRun& run, const std::string& accessUrl) {

@@ -17,8 +17,7 @@ struct LabelField {
 // The field of the first entry whose label equals label ignoring letter case, or -1.
 inline int LabelToField(std::span<const LabelField> table, std::string_view label) {
     for (const auto& entry : table) {
-        if (AnsiCompareText(label, entry.label) == 0)
-            return entry.field;
+        if (AnsiCompareText(label, entry.label) == 0) return entry.field;
     }
     return -1;
 }

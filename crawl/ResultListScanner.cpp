@@ -63,7 +63,7 @@ void HandleCounterOnlyEntry(CrawlRun& run, const std::string& line) {
     run.VenueRecord[kFieldName] = CleanedLine(line);
     std::string link = ConvertedLine(line);
     if (CutAfterFirstQuote(link) && CutBeforeFirstQuestionMark(link)) {
-        const std::string code = Trim(StringReplace(StringReplace(link, "wedding", ""), "/", ""));
+        const std::string code = VenueCode(link);
         run.VenueRecord[kFieldCode] = code;
         run.VenueRecord[kFieldPageUrl] = run.SiteRoot + "/wedding/" + code;
     }

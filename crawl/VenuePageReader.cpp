@@ -90,17 +90,14 @@ bool ReadLabel(CrawlRun& run, const std::vector<std::string>& lines, std::size_t
     return field == kFieldParking;
 }
 
-std::string VenueCode(const std::string& venuePath) {
-    return Trim(StringReplace(StringReplace(venuePath, "wedding", ""), "/", ""));
-}
-
 }  // namespace
 
+std::string VenueCode(std::string_view link) {
+    return Trim(StringReplace(StringReplace(link, "wedding", ""), "/", ""));
+}
+
 int VenueLabelToField(std::string_view label) {
-    for (const auto& entry : VenueLabels()) {
-        if (AnsiCompareText(label, entry.label) == 0) return entry.field;
-    }
-    return -1;
+    return LabelToField(VenueLabels(), label);
 }
 
 void ReadVenuePage(CrawlRun& run, const std::string& venuePath) {

@@ -11,6 +11,9 @@ namespace kavrin {
 // venue record and writes the venue's row, also when the run is terminated meanwhile.
 void ReadVenuePage(CrawlRun& run, const std::string& venuePath);
 
+// A venue's code: its path (or link) without "wedding" in any case and without "/", trimmed.
+std::string VenueCode(std::string_view link);
+
 // The field a venue page label fills, or -1. Letter case is ignored; the label is taken
 // exactly as given, blanks included.
 int VenueLabelToField(std::string_view label);
