@@ -16,7 +16,7 @@ enum ExitStatus : int {
     kExitOutputFile = 3,       // the CSV file could not be created or written
     kExitSiteUnreachable = 4,  // pages failed and no row was written
     kExitInternalError = 5,    // the crawl stopped on an unexpected failure
-    kExitInterrupted = 130,    // SIGINT or SIGTERM
+    kExitInterrupted = 130,    // SIGINT, SIGTERM, SIGHUP or SIGQUIT
 };
 
 // Everything known about a finished run.

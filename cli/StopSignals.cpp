@@ -14,8 +14,9 @@ namespace {
 sigset_t StopSignalSet() {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
+    // A closed terminal (SIGHUP) and Ctrl+\ (SIGQUIT) stop a run as gently as Ctrl+C does.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&set, signal);
     return set;
 }
 

@@ -4,11 +4,11 @@
 
 namespace kavrin {
 
-// SIGINT and SIGTERM as readable events instead of asynchronous handlers. Construct it on the
-// main thread before any other thread starts: the signals are blocked in this thread and in
-// every thread started later, so only the descriptor ever sees them. They stay blocked after
-// destruction, because a stop signal arriving while the program ends must not kill it before
-// the CSV file is complete.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT as readable events instead of asynchronous handlers.
+// Construct it on the main thread before any other thread starts: the signals are blocked in this
+// thread and in every thread started later, so only the descriptor ever sees them. They stay
+// blocked after destruction, because a stop signal arriving while the program ends must not kill it
+// before the CSV file is complete.
 class StopSignals {
 public:
     StopSignals();  // throws std::system_error when the descriptor cannot be made

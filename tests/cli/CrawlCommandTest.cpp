@@ -283,7 +283,8 @@ TEST_P(CrawlCommandStop, KeepsEveryRowWrittenAndClosesTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, CrawlCommandStop,
                          ::testing::Values(StopCase{"Interrupt", SIGINT},
-                                           StopCase{"Terminate", SIGTERM}),
+                                           StopCase{"Terminate", SIGTERM},
+                                           StopCase{"HangUp", SIGHUP}, StopCase{"Quit", SIGQUIT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
