@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "common/settings/ReplaceFile.h"
+
 namespace kavrin {
 
 namespace {
@@ -127,11 +129,8 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::vector<std::st
         content += line;
         content += "\r\n";
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    return !out.fail();
+    // Never truncated in place: a full disk would leave half a file and lose the site address.
+    return ReplaceFile(path, content);
 }
 
 }  // namespace

@@ -21,11 +21,11 @@ public:
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
 
-    // Writes to the file at once, creating the file, the section (appended at the end) and the
-    // key (after the last line of its section) when missing. Every other line is kept byte for
-    // byte; all lines end in CR LF. Returns false when the file cannot be read or written, or
-    // when a name or the value would break the line format (line breaks, "=" in a key, "]" in
-    // a section). Does not create missing folders.
+    // Writes to the file at once (replacing it whole, see ReplaceFile), creating the file, the
+    // section (appended at the end) and the key (after the last line of its section) when missing.
+    // Every other line is kept byte for byte; all lines end in CR LF. Returns false when the file
+    // cannot be read or written, or when a name or the value would break the line format (line
+    // breaks, "=" in a key, "]" in a section). Does not create missing folders.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
 
 private:

@@ -1,7 +1,12 @@
 #include "common/settings/IniFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "tests/settings/TempFolder.h"
 
@@ -142,6 +147,79 @@ TEST(IniFile, RefusesNamesAndValuesThatWouldBreakTheLineFormat) {
     EXPECT_FALSE(ini.WriteString("Config", "", "1"));
     EXPECT_FALSE(ini.WriteString("", "Area", "1"));
     EXPECT_EQ(ReadBytes(folder / "kavrin.ini"), before);
+}
+
+// The write runs in a child whose file-size limit stops it part-way, as a full disk would.
+int WriteWithFileSizeLimit(IniFile& ini, rlim_t limit) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit small{limit, limit};
+        std::signal(SIGXFSZ, SIG_IGN);  // a failed write instead of the signal's kill
+        const bool written = setrlimit(RLIMIT_FSIZE, &small) == 0 &&
+                             ini.WriteString("Config", "Category", std::string(64, '1'));
+        _exit(written ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> FileNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST(IniFile, AWriteThatFailsPartWayLeavesTheOldFileWholeAndNoTemporaryFile) {
+    const TempFolder folder;
+    const std::string before = "[Config]\r\nSiteRoot=http://127.0.0.1:8080/\r\nArea=1\r\n";
+    WriteBytes(folder / "kavrin.ini", before);
+    IniFile ini(folder / "kavrin.ini");
+    EXPECT_EQ(WriteWithFileSizeLimit(ini, 16), 1);
+    EXPECT_EQ(ReadBytes(folder / "kavrin.ini"), before);
+    EXPECT_EQ(FileNames(folder.Path()), std::vector<std::string>{"kavrin.ini"});
+    // The same write without the limit goes through.
+    EXPECT_EQ(WriteWithFileSizeLimit(ini, RLIM_INFINITY), 0);
+    EXPECT_EQ(ini.ReadString("Config", "SiteRoot", ""), "http://127.0.0.1:8080/");
+}
+
+std::filesystem::perms ModeOf(const std::filesystem::path& path) {
+    return std::filesystem::status(path).permissions();
+}
+
+TEST(IniFile, KeepsTheModeOfTheFileItReplaces) {
+    using std::filesystem::perms;
+    const TempFolder folder;
+    for (const perms mode : {perms::owner_read | perms::owner_write | perms::group_read,
+                             perms::owner_read | perms::owner_write}) {
+        WriteBytes(folder / "kavrin.ini", "[Config]\r\nArea=1\r\n");
+        std::filesystem::permissions(folder / "kavrin.ini", mode);
+        IniFile ini(folder / "kavrin.ini");
+        ASSERT_TRUE(ini.WriteString("Config", "Area", "0"));
+        EXPECT_EQ(ModeOf(folder / "kavrin.ini"), mode);
+    }
+}
+
+TEST(IniFile, GivesANewFileTheModeOfAPlainCreate) {
+    const TempFolder folder;
+    const mode_t mask = umask(027);
+    IniFile ini(folder / "kavrin.ini");
+    const bool written = ini.WriteString("Config", "Area", "1");
+    umask(mask);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(static_cast<mode_t>(ModeOf(folder / "kavrin.ini")), 0640u);
+}
+
+TEST(IniFile, WritesThroughASymbolicLinkAndKeepsTheLink) {
+    const TempFolder folder;
+    std::filesystem::create_directory(folder / "dotfiles");
+    WriteBytes(folder / "dotfiles" / "kavrin.ini", "[Config]\r\nArea=1\r\n");
+    std::filesystem::create_symlink("dotfiles/kavrin.ini", folder / "kavrin.ini");
+    IniFile ini(folder / "kavrin.ini");
+    ASSERT_TRUE(ini.WriteString("Config", "Area", "0"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "kavrin.ini"));
+    EXPECT_EQ(ReadBytes(folder / "dotfiles" / "kavrin.ini"), "[Config]\r\nArea=0\r\n");
 }
 
 }  // namespace
