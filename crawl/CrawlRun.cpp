@@ -36,13 +36,11 @@ void CrawlRun::ShowStatusText() {
 }
 
 void CrawlRun::WriteListedRow() {
-    CsvFile.WriteLine(FormatCsvRow(VenueRecord));
-    RowWritten();
+    if (CsvFile.WriteRow(VenueRecord, RowKind::Listed)) RowWritten();
 }
 
 void CrawlRun::WriteVenueRow() {
-    CsvFile.WriteVenueRow(FormatCsvRow(VenueRecord));
-    RowWritten();
+    if (CsvFile.WriteRow(VenueRecord, RowKind::Venue)) RowWritten();
 }
 
 void CrawlRun::RowWritten() {

@@ -36,7 +36,9 @@ public:
     CrawlCounters counters;
     const CrawlSettings& settings;
 
-    bool Terminated() const { return worker_.Terminated(); }
+    // Whether the run is to end: the user cancelled, or the CSV file cannot take more rows
+    // (nothing further is fetched then).
+    bool Terminated() const { return worker_.Terminated() || CsvFile.Failed(); }
 
     // Fetches url into the scratch page and reads it back as raw lines, pausing the run's
     // pause in between when asked (the page readers do, the result list does not).
@@ -46,7 +48,8 @@ public:
     void StepProgress();
     void ShowStatusText();
 
-    // Row writers: a result list's short row as it is, a venue page's row cleaned up.
+    // Row writers: a result list's short row as it is, a venue page's row cleaned up. Only
+    // rows that reached the file are counted.
     void WriteListedRow();
     void WriteVenueRow();
 

@@ -75,7 +75,7 @@ void TMyThread::CrawlSelectedAreas() {
         outcome_.csvCreated = false;
         return;
     }
-    csvFile.WriteLine(CsvHeaderLine());
+    csvFile.WriteHeader();
     if (!pages_) pages_ = std::make_unique<HttpPageSource>(settings_.fetchLimits, TerminateFlag());
 
     Control control(*this);
@@ -88,7 +88,7 @@ void TMyThread::CrawlSelectedAreas() {
             run.counters.CurrentArea = area;
             run.StepProgress();
             CrawlArea(run);
-            if (Terminated()) break;
+            if (run.Terminated()) break;
         }
     }
     outcome_.failedPages = run.FailedPages();

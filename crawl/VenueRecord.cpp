@@ -1,6 +1,5 @@
 #include "crawl/VenueRecord.h"
 
-#include "common/text/StringOps.h"
 #include "common/text/Utf8ToAnsi.h"
 
 namespace kavrin {
@@ -21,31 +20,14 @@ void ClearVenueFields(VenueFields& fields) {
 
 const std::string& CsvHeaderLine() {
     static const std::string header = [] {
-        VenueFields titles;
-        for (std::size_t i = 0; i < kVenueFieldCount; ++i)
-            titles[i] = Utf8ToAnsi(kVenueColumnTitles[i]);
-        return FormatCsvRow(titles);
+        std::string line;
+        for (const std::string_view title : kVenueColumnTitles) {
+            if (!line.empty()) line += ',';
+            line += '"' + Utf8ToAnsi(title) + '"';
+        }
+        return line;
     }();
     return header;
-}
-
-std::string FormatCsvRow(const VenueFields& fields) {
-    std::string row;
-    for (const auto& field : fields) {
-        if (!row.empty()) row += ',';
-        row += '"';
-        // A quote is a single byte that never occurs inside a Shift_JIS character.
-        for (const char c : field) {
-            if (c == '"') row += '"';
-            row += c;
-        }
-        row += '"';
-    }
-    return row;
-}
-
-std::string CleanVenueRow(std::string_view row, std::string_view yen) {
-    return StringReplace(StringReplace(row, "---", ""), "&yen;", yen);
 }
 
 }  // namespace kavrin

@@ -33,15 +33,7 @@ extern const std::array<std::string_view, kVenueFieldCount> kVenueColumnTitles;
 
 void ClearVenueFields(VenueFields& fields);
 
-// The header line (Shift_JIS), shaped like a row whose fields are the column titles.
+// The header line (Shift_JIS): the column titles, each in double quotes, joined by commas.
 const std::string& CsvHeaderLine();
-
-// The fields as one row without line end: each field in double quotes, a double quote
-// inside a field doubled, the fields joined by single commas.
-std::string FormatCsvRow(const VenueFields& fields);
-
-// The clean-up of a venue page's row: every "---" removed, then every "&yen;" (in any
-// letter case) replaced by yen, over the whole row.
-std::string CleanVenueRow(std::string_view row, std::string_view yen = "\x5C");
 
 }  // namespace kavrin

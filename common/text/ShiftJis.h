@@ -14,6 +14,14 @@ constexpr bool IsLeadByte(char b) {
     return IsLeadByte(static_cast<unsigned char>(b));
 }
 
+// A byte that may follow a lead byte as the second byte of a character.
+constexpr bool IsTrailByte(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+constexpr bool IsTrailByte(char b) {
+    return IsTrailByte(static_cast<unsigned char>(b));
+}
+
 // Length of the character starting at s[i], reading s as Shift_JIS: 2 for a lead byte
 // that has a byte after it, else 1.
 inline std::size_t CharLengthAt(std::string_view s, std::size_t i) {

@@ -118,13 +118,27 @@ std::string AnsiToUtf8(std::string_view ansi) {
         const std::size_t asciiEnd = AsciiRunEnd(ansi, i);
         result.append(ansi.substr(i, asciiEnd - i));
         i = asciiEnd;
-        // A trail byte may be ASCII: walk whole characters.
+        // A trail byte may be ASCII: walk whole characters. A lead byte pairs only with a byte
+        // of the trail range, so that it can never swallow a quote or a comma.
         std::size_t runEnd = i;
-        while (runEnd < ansi.size() && static_cast<unsigned char>(ansi[runEnd]) >= 0x80)
-            runEnd += CharLengthAt(ansi, runEnd);
+        while (runEnd < ansi.size() && static_cast<unsigned char>(ansi[runEnd]) >= 0x80) {
+            if (!IsLeadByte(ansi[runEnd])) {
+                ++runEnd;
+            } else if (runEnd + 1 < ansi.size() && IsTrailByte(ansi[runEnd + 1])) {
+                runEnd += 2;
+            } else {
+                break;
+            }
+        }
         if (runEnd > i)
             Cp932ToUtf8().ConvertAppending(ansi.substr(i, runEnd - i), result, Cp932LengthOfLead);
         i = runEnd;
+        if (i < ansi.size() && IsLeadByte(ansi[i]) &&
+            !(i + 1 < ansi.size() && IsTrailByte(ansi[i + 1]))) {
+            // A lead byte without its trail byte stands alone.
+            result.push_back('?');
+            ++i;
+        }
     }
     return result;
 }

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "crawl/CsvWriter.h"
@@ -65,6 +71,54 @@ TEST_F(Driver, CountsThePagesThatCouldNotBeFetched) {
     EXPECT_EQ(host.outcome.rowsWritten, 3);
     EXPECT_TRUE(host.outcome.csvCreated);
     EXPECT_FALSE(host.outcome.csvWriteFailed);
+}
+
+TEST_F(Driver, ACsvFileThatCannotBeWrittenEndsTheRunBeforeAnyRequest) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    settings.outputPath = "/dev/full";
+    ServeList(0, ListPage("1件中", Entry("/wedding/a/?x", "A")));
+    ServeList(12, ListPage("1件中", Entry("/wedding/b/?x", "B")));
+    settings.areaTicked[0] = settings.areaTicked[12] = true;
+    {
+        TMyThread worker(host, settings, std::make_unique<FakePageSource>(site));
+        worker.Start();
+    }
+    EXPECT_TRUE(site->requests.empty());
+    EXPECT_TRUE(host.outcome.csvWriteFailed);
+    EXPECT_FALSE(host.outcome.terminated);
+    EXPECT_EQ(host.outcome.rowsWritten, 0);
+}
+
+// The disk fills up after the first row: the run ends at once, without fetching the next
+// venue, and counts only the row that reached the file. Run in a child process, where the
+// file size limit cannot touch the test's own files.
+TEST_F(Driver, AWriteFailureEndsTheRunAtOnce) {
+    ServeList(12, ListPage("3件中", {"<a href=\"/wedding/a/?x\">", "<h2 class=\"n\">A</h2>",
+                                     "<a href=\"/wedding/b/?x\">", "<h2 class=\"n\">B</h2>",
+                                     "<a href=\"/wedding/c/?x\">", "<h2 class=\"n\">C</h2>"}));
+    for (const char* venue : {"a", "b", "c"})
+        Serve(std::string("/wedding/") + venue + "/", Lines({"<p>page</p>"}));
+    const std::size_t oneRow = Row({{0, "a"}, {27, "http://site.test/wedding/a/"}}).size() + 2;
+    const std::size_t limit = CsvHeaderLine().size() + 2 + oneRow + oneRow / 2;
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+        Crawl();
+        const bool asExpected = host.outcome.csvWriteFailed && !host.outcome.terminated &&
+                                host.outcome.rowsWritten == 1 && host.endCalls == 1;
+        _exit(asExpected ? static_cast<int>(site->requests.size()) : 100);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);  // the list, a and b; c is never asked for
+    std::ifstream file(settings.outputPath, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(written, CsvHeaderLine() + "\r\n" +
+                           Row({{0, "a"}, {27, "http://site.test/wedding/a/"}}) + "\r\n");
 }
 
 TEST_F(Driver, AnUnexpectedFailureStillClosesTheFileAndEndsTheRun) {

@@ -4,9 +4,16 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <optional>
+
+#include "common/text/ShiftJis.h"
 #include "common/text/Utf8ToAnsi.h"
+#include "crawl/CsvRow.h"
 #include "crawl/CsvWriter.h"
 #include "crawl/VenueRecord.h"
 
@@ -44,21 +51,144 @@ TEST(CsvRow, HeaderHasTheTitlesInShiftJis) {
     EXPECT_EQ(CsvHeaderLine().substr(0, 5), "\"\x8E\xAE\x8F\xEA");  // Shift_JIS bytes
 }
 
-TEST(CsvRow, CleanUpRemovesTripleDashesThenReplacesTheYenEntity) {
-    struct Case {
-        std::string row, expected;
-    };
-    const Case cases[] = {
-        {"\"---\"", "\"\""},
-        {"\"----\"", "\"-\""},
-        {"\"-----\"", "\"--\""},
-        {"\"1,000&yen;\"", "\"1,000\\\""},
-        {"\"&YEN;&Yen;&yEN;\"", "\"\\\\\\\""},
-        {"\"&y---en;\"", "\"\\\""},
-        {"\"http://x/---/\"", "\"http://x//\""},
+struct FieldCase {
+    RowKind kind;
+    std::string field, expected;
+};
+
+std::string Describe(const FieldCase& c) {
+    std::string hex;
+    for (const unsigned char b : c.field) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += b >= 0x20 && b < 0x7F ? std::string(1, static_cast<char>(b))
+                                     : std::string("\\x") + digits[b >> 4] + digits[b & 15];
+    }
+    return (c.kind == RowKind::Venue ? "venue row: " : "listed row: ") + hex;
+}
+
+TEST(CsvRow, VenueRowsRemoveTripleDashesThenReplaceTheYenEntity) {
+    const FieldCase cases[] = {
+        {RowKind::Venue, "---", ""},
+        {RowKind::Venue, "----", "-"},
+        {RowKind::Venue, "1,000&yen;", "1,000\\"},
+        {RowKind::Venue, "&YEN;&Yen;&yEN;", "\\\\\\"},
+        {RowKind::Venue, "&y---en;", "\\"},
+        {RowKind::Venue, "http://x/---/", "http://x//"},
+        {RowKind::Listed, "a---", "a---"},
+        {RowKind::Listed, "1&yen;", "1&yen;"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CleanVenueRow(c.row), c.expected) << c.row;
+        EXPECT_EQ(FinishCsvField(c.field, c.kind, CsvEncoding::ShiftJis), c.expected)
+            << Describe(c);
+}
+
+TEST(CsvRow, DropsALoneLeadByteAtTheEndOfAField) {
+    const FieldCase cases[] = {
+        {RowKind::Listed, "\x82", ""},
+        {RowKind::Listed, "ab\x82", "ab"},
+        {RowKind::Listed, "\x82\x82\x82", "\x82\x82"},  // the first two pair
+        {RowKind::Listed, "\x82\x82", "\x82\x82"},
+        {RowKind::Listed, "\x83\x5C", "\x83\x5C"},  // a whole character
+        {RowKind::Listed, "\xB1", "\xB1"},          // half-width katakana is one byte
+        {RowKind::Listed, "\x82\"", "\x82\""},      // the lead byte takes the quote
+        {RowKind::Venue, "ab\x82", "ab"},
+        {RowKind::Venue, "\x82---", "\x82---"},      // the lead byte takes a dash: no "---"
+        {RowKind::Venue, "\x82&yen;", "\x82&yen;"},  // nor "&yen;"
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FinishCsvField(c.field, c.kind, CsvEncoding::ShiftJis), c.expected)
+            << Describe(c);
+}
+
+TEST(CsvRow, PutsAnApostropheBeforeWhatASpreadsheetWouldRun) {
+    const FieldCase cases[] = {
+        {RowKind::Listed, "=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+        {RowKind::Listed, "@SUM(A1)", "'@SUM(A1)"},
+        {RowKind::Listed, "+A1", "'+A1"},
+        {RowKind::Listed, "-A1", "'-A1"},
+        {RowKind::Listed, "- 1", "'- 1"},
+        {RowKind::Listed, "+\x82\x4F", "'+\x82\x4F"},  // a full-width digit is no digit
+        {RowKind::Listed, "+81-3-1234", "+81-3-1234"},
+        {RowKind::Listed, "-1", "-1"},
+        {RowKind::Listed, "-", "-"},
+        {RowKind::Listed, "+", "+"},
+        {RowKind::Listed, " =1", " =1"},
+        {RowKind::Listed, "a=1", "a=1"},
+        {RowKind::Listed, "", ""},
+        {RowKind::Venue, "---=HYPERLINK(1)", "'=HYPERLINK(1)"},
+        {RowKind::Venue, "-----", "'--"},
+        {RowKind::Venue, "&yen;=1", "\\=1"},
+        {RowKind::Venue, "-\x82", "-"},  // the lone lead byte goes first
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FinishCsvField(c.field, c.kind, CsvEncoding::ShiftJis), c.expected)
+            << Describe(c);
+}
+
+TEST(CsvRow, Utf8FieldsGetTheYenSignAndTheSameGuards) {
+    const FieldCase cases[] = {
+        {RowKind::Venue, Utf8ToAnsi("あ---5,000&yen;\\"), "あ5,000¥\\"},
+        {RowKind::Venue, "=1&yen;", "'=1¥"},
+        {RowKind::Listed, "1&yen;\\", "1&yen;\\"},
+        {RowKind::Listed, "ab\x82", "ab"},
+        {RowKind::Listed, "\x82\"", "?\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FinishCsvField(c.field, c.kind, CsvEncoding::Utf8), c.expected) << Describe(c);
+}
+
+// Reads one CSV line as RFC 4180 does, taking Shift_JIS characters whole where a lead byte
+// has a trail byte after it (as a spreadsheet reading code page 932 does); nullopt when
+// the line is not well formed.
+std::optional<std::vector<std::string>> ParseCsvLine(std::string_view line, bool shiftJis) {
+    std::vector<std::string> fields;
+    std::size_t i = 0;
+    while (true) {
+        if (i >= line.size() || line[i] != '"') return std::nullopt;
+        ++i;
+        std::string field;
+        while (true) {
+            if (i >= line.size()) return std::nullopt;
+            if (shiftJis && IsLeadByte(line[i]) && i + 1 < line.size() &&
+                IsTrailByte(line[i + 1])) {
+                field.append(line.substr(i, 2));
+                i += 2;
+            } else if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                field += '"';
+                i += 2;
+            } else if (line[i] == '"') {
+                ++i;
+                break;
+            } else {
+                field += line[i++];
+            }
+        }
+        fields.push_back(field);
+        if (i == line.size()) return fields;
+        if (line[i] != ',') return std::nullopt;
+        ++i;
+    }
+}
+
+TEST(CsvRow, HostileFieldsStillGiveTwentyEightFieldsInBothEncodings) {
+    const std::vector<std::string> hostile = {
+        "\x82", "a\x82",        "\x82\"",           "\"\x82",    "x\",\"",    "\x82---",
+        "=1",   "\x81\x81\x81", Utf8ToAnsi("ソ\""), "&yen;\x82", "\x82&yen;", "\"\"\"",
+        ",",    "\xFC",         "\x9F\x7F",
+    };
+    for (const auto kind : {RowKind::Listed, RowKind::Venue}) {
+        for (const auto encoding : {CsvEncoding::ShiftJis, CsvEncoding::Utf8}) {
+            for (const std::string& value : hostile) {
+                VenueFields fields;
+                for (auto& field : fields)
+                    field = value;
+                const std::string row = FormatCsvRow(fields, kind, encoding);
+                const auto parsed = ParseCsvLine(row, encoding == CsvEncoding::ShiftJis);
+                ASSERT_TRUE(parsed.has_value()) << Describe({kind, value, ""});
+                EXPECT_EQ(parsed->size(), kVenueFieldCount) << Describe({kind, value, ""});
+            }
+        }
+    }
 }
 
 class CsvWriterTest : public testing::Test {
@@ -73,40 +203,85 @@ protected:
     }
 };
 
-TEST_F(CsvWriterTest, EndsEveryLineInCrLf) {
+VenueFields OneField(std::string value) {
+    VenueFields fields;
+    fields[0] = std::move(value);
+    return fields;
+}
+
+std::string Row(const std::string& first) {
+    return Quoted28(first) + "\r\n";
+}
+
+TEST_F(CsvWriterTest, EndsEveryLineInCrLfAndCleansUpVenueRowsOnly) {
     const auto path = dir / "a.csv";
     CsvWriter writer(path.string(), CsvEncoding::ShiftJis);
     ASSERT_TRUE(writer.IsOpen());
-    writer.WriteLine("\"h\"");
-    writer.WriteLine("\"---&yen;\"");
-    writer.WriteVenueRow("\"---&yen;\"");
+    writer.WriteHeader();
+    EXPECT_TRUE(writer.WriteRow(OneField("x---&yen;"), RowKind::Listed));
+    EXPECT_TRUE(writer.WriteRow(OneField("x---&yen;"), RowKind::Venue));
     EXPECT_TRUE(writer.Close());
-    EXPECT_EQ(Read(path), "\"h\"\r\n\"---&yen;\"\r\n\"\\\"\r\n");
+    EXPECT_EQ(Read(path), CsvHeaderLine() + "\r\n" + Row("x---&yen;") + Row("x\\"));
+}
+
+TEST_F(CsvWriterTest, EveryRowIsInTheFileAsSoonAsItIsWritten) {
+    const auto path = dir / "flushed.csv";
+    CsvWriter writer(path.string(), CsvEncoding::ShiftJis);
+    writer.WriteHeader();
+    writer.WriteRow(OneField("a"), RowKind::Listed);
+    EXPECT_EQ(Read(path), CsvHeaderLine() + "\r\n" + Row("a"));
+    writer.WriteRow(OneField("b"), RowKind::Venue);
+    EXPECT_EQ(Read(path), CsvHeaderLine() + "\r\n" + Row("a") + Row("b"));
 }
 
 TEST_F(CsvWriterTest, WritesUtf8WithAByteOrderMarkAndTheYenSign) {
     const auto path = dir / "u.csv";
     CsvWriter writer(path.string(), CsvEncoding::Utf8);
-    writer.WriteLine(Utf8ToAnsi("\"東京\""));
-    writer.WriteVenueRow(Utf8ToAnsi("\"あ---5,000&yen;\\\""));
+    writer.WriteHeader();
+    writer.WriteRow(OneField(Utf8ToAnsi("あ---5,000&yen;\\")), RowKind::Venue);
     EXPECT_TRUE(writer.Close());
-    EXPECT_EQ(Read(path), "\xEF\xBB\xBF\"東京\"\r\n\"あ5,000¥\\\"\r\n");
+    EXPECT_EQ(Read(path),
+              "\xEF\xBB\xBF" + AnsiToUtf8(CsvHeaderLine()) + "\r\n" + Row("あ5,000¥\\"));
 }
 
 TEST_F(CsvWriterTest, TellsWhenTheFileCannotBeCreatedOrWritten) {
     CsvWriter missingFolder((dir / "no" / "such.csv").string(), CsvEncoding::ShiftJis);
     EXPECT_FALSE(missingFolder.IsOpen());
-    missingFolder.WriteLine("x");  // harmless
+    EXPECT_FALSE(missingFolder.WriteRow(OneField("x"), RowKind::Listed));  // harmless
     EXPECT_FALSE(missingFolder.Close());
 
     if (std::filesystem::exists("/dev/full")) {
         CsvWriter full("/dev/full", CsvEncoding::ShiftJis);
         ASSERT_TRUE(full.IsOpen());
-        for (int i = 0; i < 2000; ++i)
-            full.WriteLine(std::string(100, 'x'));
-        EXPECT_FALSE(full.Close());
+        EXPECT_FALSE(full.WriteRow(OneField("x"), RowKind::Listed));
         EXPECT_TRUE(full.Failed());
+        EXPECT_FALSE(full.Close());
     }
+}
+
+// A disk that fills up part-way through a row: the file keeps the complete rows only.
+TEST_F(CsvWriterTest, AFailedWriteLeavesNoPartOfItsRow) {
+    const auto path = dir / "limited.csv";
+    const std::string row = Row(std::string(100, 'x'));
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(row.size() * 2 + row.size() / 2),
+                           static_cast<rlim_t>(row.size() * 2 + row.size() / 2)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        CsvWriter writer(path.string(), CsvEncoding::ShiftJis);
+        int written = 0;
+        for (int i = 0; i < 5; ++i)
+            written += writer.WriteRow(OneField(std::string(100, 'x')), RowKind::Listed) ? 1 : 0;
+        const bool failed = writer.Failed() && !writer.Close();
+        _exit(failed ? written : 100);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(Read(path), row + row);
 }
 
 }  // namespace

@@ -72,5 +72,21 @@ TEST(AnsiToUtf8, ReadsCodePage932IncludingAsciiTrailBytes) {
     EXPECT_EQ(AnsiToUtf8("ab\x83"), "ab?");
 }
 
+// A lead byte pairs only with a byte that can follow it; anything else stands alone, so a
+// quote or a comma after a lead byte is never swallowed.
+TEST(AnsiToUtf8, ALeadByteNeverTakesAByteOutsideTheTrailRange) {
+    struct Case {
+        std::string ansi, expected;
+    };
+    const Case cases[] = {
+        {"\x82\"", "?\""},     {"\x82,\"", "?,\""},          {"\x82", "?"},
+        {"\x82\x7F", "?\x7F"}, {"\x82\x20\x82\xA0", "? あ"}, {"\x83\x5C\"", "ソ\""},
+        {"\x82\x40\"", "?\""},  // a pair the code page does not define is one '?'
+        {"\xB1\x82", "ｱ?"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AnsiToUtf8(c.ansi), c.expected) << testing::PrintToString(c.ansi);
+}
+
 }  // namespace
 }  // namespace kavrin
