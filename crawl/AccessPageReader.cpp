@@ -1,7 +1,8 @@
 #include "crawl/AccessPageReader.h"
 
 #include <array>
-#include <vector>
+#include <optional>
+#include <string_view>
 
 #include "common/text/HalfWidthDigits.h"
 #include "common/text/LineTerms.h"
@@ -31,26 +32,26 @@ const std::array<LabelField, 7>& AccessLabels() {
     return labels;
 }
 
-bool EndsDefinition(const std::string& line) {
+bool EndsDefinition(std::string_view line) {
     return CharactersAre(line, 2, 4, "/dl") || CharactersAre(line, 2, 4, "/dd");
 }
 
-// Line i+j of a label's value window, or nullptr where the window ends: the run is
+// Line i+j of a label's value window, or nothing where the window ends: the run is
 // terminated, the line is the page's last, or it opens with a closing dl or dd tag.
-const std::string* ValueLine(const CrawlRun& run, const std::vector<std::string>& lines,
-                             std::size_t i, std::size_t j) {
-    if (run.Terminated() || i + j + 1 >= lines.size()) return nullptr;
-    const std::string& line = lines[i + j];
-    return EndsDefinition(line) ? nullptr : &line;
+std::optional<std::string_view> ValueLine(const CrawlRun& run, const PageLines& lines,
+                                          std::size_t i, std::size_t j) {
+    if (run.Terminated() || i + j + 1 >= lines.size()) return std::nullopt;
+    const std::string_view line = lines[i + j];
+    if (EndsDefinition(line)) return std::nullopt;
+    return line;
 }
 
 // The number of the first link line of the window: the text before the first "/" of the
 // line less the byte before it (the "<" of a closing link tag), freed of tags.
-std::string GatherTelephone(const CrawlRun& run, const std::vector<std::string>& lines,
-                            std::size_t i) {
+std::string GatherTelephone(const CrawlRun& run, const PageLines& lines, std::size_t i) {
     for (std::size_t j = 1; j <= kValueWindow; ++j) {
-        const std::string* line = ValueLine(run, lines, i, j);
-        if (line == nullptr) break;
+        const std::optional<std::string_view> line = ValueLine(run, lines, i, j);
+        if (!line) break;
         if (!CharactersAre(*line, 1, 3, "<a ")) continue;
         const std::string link = ConvertedLine(*line);
         const std::size_t slash = Pos("/", link);
@@ -61,11 +62,11 @@ std::string GatherTelephone(const CrawlRun& run, const std::vector<std::string>&
 }
 
 // The cleaned lines of the window joined by blanks, empty lines included.
-std::string GatherValue(const CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
+std::string GatherValue(const CrawlRun& run, const PageLines& lines, std::size_t i) {
     std::string value;
     for (std::size_t j = 1; j <= kValueWindow; ++j) {
-        const std::string* line = ValueLine(run, lines, i, j);
-        if (line == nullptr) break;
+        const std::optional<std::string_view> line = ValueLine(run, lines, i, j);
+        if (!line) break;
         if (!value.empty()) value += ' ';
         value += CleanedLine(*line);
     }
@@ -81,7 +82,7 @@ std::string FaxNumber(const std::string& value) {
 }
 
 // A label line; returns true when the label ends the scan.
-bool ReadLabel(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
+bool ReadLabel(CrawlRun& run, const PageLines& lines, std::size_t i) {
     std::string label = CleanedLine(lines[i]);
     if (label == Sjis<"無料TEL">()) label = Sjis<"電話番号">();
     const int field = AccessLabelToField(label);
@@ -101,7 +102,7 @@ int AccessLabelToField(std::string_view label) {
 }
 
 void ReadAccessPage(CrawlRun& run, const std::string& accessUrl) {
-    const std::vector<std::string> lines = run.FetchPage(accessUrl, true);
+    const PageLines lines = run.FetchPage(accessUrl, true);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (CharactersAre(lines[i], 1, 3, "<dt") && ReadLabel(run, lines, i)) break;
         if (run.Terminated()) break;

@@ -17,7 +17,7 @@ CrawlRun::CrawlRun(WorkerControl& worker, CrawlHost& host, const CrawlSettings& 
       host_(host),
       pages_(pages) {}
 
-std::vector<std::string> CrawlRun::FetchPage(const std::string& url, bool pauseBeforeLoading) {
+PageLines CrawlRun::FetchPage(const std::string& url, bool pauseBeforeLoading) {
     if (pages_.Download(url).CountsAsFailure()) ++failedPages_;
     if (pauseBeforeLoading) worker_.Pause(settings.pause);
     return pages_.LoadLines();

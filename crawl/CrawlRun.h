@@ -42,7 +42,7 @@ public:
 
     // Fetches url into the scratch page and reads it back as raw lines, pausing the run's
     // pause in between when asked (the page readers do, the result list does not).
-    std::vector<std::string> FetchPage(const std::string& url, bool pauseBeforeLoading);
+    PageLines FetchPage(const std::string& url, bool pauseBeforeLoading);
 
     void SetUpProgress();
     void StepProgress();

@@ -13,7 +13,7 @@ FetchOutcome HttpPageSource::Download(const std::string& url) {
     return fetcher_.DownloadToFile(url, pagePath_);
 }
 
-std::vector<std::string> HttpPageSource::LoadLines() {
+PageLines HttpPageSource::LoadLines() {
     return LoadPageLines(pagePath_);
 }
 

@@ -20,7 +20,7 @@ public:
     HttpPageSource(const FetchLimits& limits, const std::atomic<bool>& terminate);
 
     FetchOutcome Download(const std::string& url) override;
-    std::vector<std::string> LoadLines() override;
+    PageLines LoadLines() override;
     void RemovePage() override;
 
 private:

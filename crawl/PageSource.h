@@ -1,9 +1,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "common/fetch/FetchOutcome.h"
+#include "common/text/PageLines.h"
 
 namespace kavrin {
 
@@ -16,7 +16,7 @@ public:
     // Fetches url (as built from SiteRoot and page text) into the scratch page.
     virtual FetchOutcome Download(const std::string& url) = 0;
     // The scratch page as raw lines; none when there is no page.
-    virtual std::vector<std::string> LoadLines() = 0;
+    virtual PageLines LoadLines() = 0;
     // Removes the scratch page at the end of a run.
     virtual void RemovePage() = 0;
 };

@@ -31,7 +31,7 @@ bool CutBeforeFirstQuestionMark(std::string& s) {
 
 // The venue path of an ordinary entry's link line: its two first segments with a closing
 // "/", or empty. Returns false when the entry is to be dropped without being counted.
-bool VenuePathOfLink(const std::string& linkLine, std::string& path) {
+bool VenuePathOfLink(std::string_view linkLine, std::string& path) {
     std::string link = ConvertedLine(linkLine);
     if (!CutAfterFirstQuote(link) || !CutBeforeFirstQuestionMark(link)) return false;
     std::vector<std::string> pieces;
@@ -41,15 +41,15 @@ bool VenuePathOfLink(const std::string& linkLine, std::string& path) {
     return true;
 }
 
-bool IsOrdinaryEntry(const std::vector<std::string>& lines, std::size_t i) {
+bool IsOrdinaryEntry(const PageLines& lines, std::size_t i) {
     return i >= 2 && CharactersAre(lines[i], 2, 4, "h2 ");
 }
 
-bool IsCounterOnlyEntry(const std::string& line) {
+bool IsCounterOnlyEntry(std::string_view line) {
     return CharactersAre(line, 1, 3, "<a ") && Contains(line, "<h2 ");
 }
 
-void HandleOrdinaryEntry(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
+void HandleOrdinaryEntry(CrawlRun& run, const PageLines& lines, std::size_t i) {
     std::string path;
     if (!VenuePathOfLink(lines[i - 1], path)) return;
     if (!path.empty()) ReadVenuePage(run, path);
@@ -57,7 +57,7 @@ void HandleOrdinaryEntry(CrawlRun& run, const std::vector<std::string>& lines, s
     run.ShowStatusText();
 }
 
-void HandleCounterOnlyEntry(CrawlRun& run, const std::string& line) {
+void HandleCounterOnlyEntry(CrawlRun& run, std::string_view line) {
     ClearVenueFields(run.VenueRecord);
     run.VenueRecord[kFieldFeature] = Sjis<"カヴリン相談カウンターでのみ紹介">();
     run.VenueRecord[kFieldName] = CleanedLine(line);
@@ -74,8 +74,8 @@ void HandleCounterOnlyEntry(CrawlRun& run, const std::string& line) {
 
 }  // namespace
 
-std::int32_t ReadAnnouncedCount(CrawlRun& run, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
+std::int32_t ReadAnnouncedCount(CrawlRun& run, const PageLines& lines) {
+    for (const std::string_view line : lines) {
         if (CharactersAre(line, 1, 3, "<sp") && Contains(line, "-indicate__number")) {
             const std::string cleaned = CleanedLine(line);
             if (Pos(Sjis<"件中">(), cleaned) != 0) {
@@ -95,7 +95,7 @@ void CrawlArea(CrawlRun& run) {
     counters.DoneCount = 0;
     const std::string url = run.SiteRoot + "/wedding/clientList/?" +
                             BuildSearchQuery(counters.CurrentArea, run.settings.categoryTicked);
-    const std::vector<std::string> lines = run.FetchPage(url, false);
+    const PageLines lines = run.FetchPage(url, false);
 
     counters.TotalCount = ReadAnnouncedCount(run, lines);
     if (counters.TotalCount < 1 || run.Terminated()) {

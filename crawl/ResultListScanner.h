@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
-
+#include "common/text/PageLines.h"
 #include "crawl/CrawlRun.h"
 
 namespace kavrin {
@@ -15,6 +13,6 @@ void CrawlArea(CrawlRun& run);
 
 // The venue count a result list announces: 0 when it has no count line, -1 when the
 // count is not a number. Stops early, leaving 0, when the run is terminated.
-std::int32_t ReadAnnouncedCount(CrawlRun& run, const std::vector<std::string>& lines);
+std::int32_t ReadAnnouncedCount(CrawlRun& run, const PageLines& lines);
 
 }  // namespace kavrin

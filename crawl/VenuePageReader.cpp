@@ -42,7 +42,7 @@ const std::array<LabelField, 17>& VenueLabels() {
 }
 
 // Name heading: the name, and the area／style line two lines below.
-void ReadNameHeading(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
+void ReadNameHeading(CrawlRun& run, const PageLines& lines, std::size_t i) {
     if (!Contains(lines[i], "__clientName") || lines.size() <= i + 2) return;
     run.VenueRecord[kFieldName] = Trim(StringReplace(CleanedLine(lines[i]), "&#39;", "'"));
     const std::string areaLine = CleanedLine(lines[i + 2]);
@@ -54,7 +54,7 @@ void ReadNameHeading(CrawlRun& run, const std::vector<std::string>& lines, std::
 }
 
 // Access link: SiteRoot and the first double-quoted value of the link tag, without its query.
-void ReadAccessLink(CrawlRun& run, const std::string& line, std::string& accessUrl) {
+void ReadAccessLink(CrawlRun& run, std::string_view line, std::string& accessUrl) {
     if (!Contains(line, "_accessTel") || !accessUrl.empty()) return;
     std::string s = ConvertedLine(line);
     const std::size_t openingQuote = Pos("\"", s);
@@ -68,12 +68,12 @@ void ReadAccessLink(CrawlRun& run, const std::string& line, std::string& accessU
 }
 
 // The lines after a label line up to a closing dd tag or the next label, joined by blanks.
-std::string GatherValue(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
+std::string GatherValue(CrawlRun& run, const PageLines& lines, std::size_t i) {
     std::string value;
     for (std::size_t j = 1; j <= kValueWindow; ++j) {
         if (run.Terminated()) break;
         if (i + j + 1 >= lines.size()) break;  // the page's last line is never a value line
-        const std::string& line = lines[i + j];
+        const std::string_view line = lines[i + j];
         if (CharactersAre(line, 2, 4, "/dd") || CharactersAre(line, 1, 3, "<dt")) break;
         if (!value.empty()) value += ' ';
         value += StringReplace(CleanedLine(line), "&nbsp;", " ");
@@ -82,7 +82,7 @@ std::string GatherValue(CrawlRun& run, const std::vector<std::string>& lines, st
 }
 
 // A label line; returns true when the label ends the scan.
-bool ReadLabel(CrawlRun& run, const std::vector<std::string>& lines, std::size_t i) {
+bool ReadLabel(CrawlRun& run, const PageLines& lines, std::size_t i) {
     const std::string label = StripTags(ConvertedLine(lines[i]));
     const int field = VenueLabelToField(label);
     if (field < 0) return false;
@@ -104,12 +104,12 @@ void ReadVenuePage(CrawlRun& run, const std::string& venuePath) {
     ClearVenueFields(run.VenueRecord);
     std::string accessUrl;
     const std::string pageUrl = run.SiteRoot + venuePath;
-    const std::vector<std::string> lines = run.FetchPage(pageUrl, true);
+    const PageLines lines = run.FetchPage(pageUrl, true);
     run.VenueRecord[kFieldPageUrl] = pageUrl;
     run.VenueRecord[kFieldCode] = VenueCode(venuePath);
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
+        const std::string_view line = lines[i];
         if (CharactersAre(line, 2, 4, "h1 ")) {
             ReadNameHeading(run, lines, i);
         } else if (CharactersAre(line, 1, 3, "<p ")) {

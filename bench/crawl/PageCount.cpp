@@ -44,7 +44,7 @@ public:
             ++counts_.venue;
         return http_.Download(url);
     }
-    std::vector<std::string> LoadLines() override { return http_.LoadLines(); }
+    kavrin::PageLines LoadLines() override { return http_.LoadLines(); }
     void RemovePage() override { http_.RemovePage(); }
 
 private:

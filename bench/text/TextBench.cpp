@@ -27,8 +27,11 @@ const std::string& PageBytes() {
     return bytes;
 }
 
-const std::vector<std::string>& PageLines() {
-    static const std::vector<std::string> lines = kavrin::SplitPageLines(PageBytes());
+const std::vector<std::string>& Lines() {
+    static const std::vector<std::string> lines = [] {
+        const kavrin::PageLines page = kavrin::SplitPageLines(PageBytes());
+        return std::vector<std::string>(page.begin(), page.end());
+    }();
     return lines;
 }
 
@@ -59,8 +62,7 @@ void RunOverLines(benchmark::State& state, const std::vector<std::string>& lines
 
 // The whole pipeline over every line of the page.
 void BM_CleanedLinePage(benchmark::State& state) {
-    RunOverLines(state, PageLines(),
-                 [](const std::string& line) { return kavrin::CleanedLine(line); });
+    RunOverLines(state, Lines(), [](const std::string& line) { return kavrin::CleanedLine(line); });
 }
 BENCHMARK(BM_CleanedLinePage);
 
@@ -73,19 +75,19 @@ void BM_SplitPageLines(benchmark::State& state) {
 BENCHMARK(BM_SplitPageLines);
 
 void BM_StageTrim(benchmark::State& state) {
-    RunOverLines(state, PageLines(), [](const std::string& line) { return kavrin::Trim(line); });
+    RunOverLines(state, Lines(), [](const std::string& line) { return kavrin::Trim(line); });
 }
 BENCHMARK(BM_StageTrim);
 
 void BM_StageUtf8ToAnsi(benchmark::State& state) {
-    static const std::vector<std::string> trimmed = Mapped(PageLines(), TrimCopy);
+    static const std::vector<std::string> trimmed = Mapped(Lines(), TrimCopy);
     RunOverLines(state, trimmed, [](const std::string& line) { return kavrin::Utf8ToAnsi(line); });
 }
 BENCHMARK(BM_StageUtf8ToAnsi);
 
 void BM_StageStripTags(benchmark::State& state) {
     static const std::vector<std::string> converted =
-        Mapped(Mapped(PageLines(), TrimCopy), kavrin::Utf8ToAnsi);
+        Mapped(Mapped(Lines(), TrimCopy), kavrin::Utf8ToAnsi);
     RunOverLines(state, converted, [](const std::string& line) { return kavrin::StripTags(line); });
 }
 BENCHMARK(BM_StageStripTags);

@@ -127,7 +127,7 @@ TEST_F(Driver, AnUnexpectedFailureStillClosesTheFileAndEndsTheRun) {
         FetchOutcome Download(const std::string&) override {
             throw std::runtime_error("disk on fire");
         }
-        std::vector<std::string> LoadLines() override { return {}; }
+        PageLines LoadLines() override { return {}; }
         void RemovePage() override { removed = true; }
         bool removed = false;
     };

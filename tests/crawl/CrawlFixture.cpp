@@ -30,8 +30,8 @@ FetchOutcome FakePageSource::Download(const std::string& url) {
     return {FetchStatus::Ok, 200, {}};
 }
 
-std::vector<std::string> FakePageSource::LoadLines() {
-    return current_ ? SplitPageLines(*current_) : std::vector<std::string>{};
+PageLines FakePageSource::LoadLines() {
+    return current_ ? SplitPageLines(*current_) : PageLines();
 }
 
 void RecordingHost::Synchronize(const std::function<void()>& call) {

@@ -30,7 +30,7 @@ class FakePageSource : public PageSource {
 public:
     explicit FakePageSource(std::shared_ptr<FakeSite> site) : site_(std::move(site)) {}
     FetchOutcome Download(const std::string& url) override;
-    std::vector<std::string> LoadLines() override;
+    PageLines LoadLines() override;
     void RemovePage() override { current_.reset(); }
 
 private:

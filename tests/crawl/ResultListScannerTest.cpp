@@ -46,7 +46,8 @@ TEST_F(ListScan, ReadsTheAnnouncedCount) {
     CsvWriter csv((dir / "count.csv").string(), CsvEncoding::ShiftJis);
     CrawlRun run(worker, host, settings, pages, csv);
     for (const auto& c : cases)
-        EXPECT_EQ(ReadAnnouncedCount(run, c.lines), c.expected) << Lines(c.lines);
+        EXPECT_EQ(ReadAnnouncedCount(run, SplitPageLines(Lines(c.lines))), c.expected)
+            << Lines(c.lines);
 }
 
 TEST_F(ListScan, TakesTheVenuePathFromTheLineBeforeEachHeading) {
