@@ -7,7 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <string>
+#include <system_error>
 #include <utility>
 
 namespace kavrin {
@@ -20,35 +20,69 @@ bool IsPrivateFolderOfOurs(const std::filesystem::path& folder) {
            (info.st_mode & 077) == 0;
 }
 
-}  // namespace
+// The failure text: what was tried, on which path, and the system's reason.
+std::string Failure(std::string_view what, const std::filesystem::path& path, int error) {
+    return std::string(what) + " " + path.string() + ": " + std::generic_category().message(error);
+}
 
-std::filesystem::path SingleInstance::RuntimeFolder() {
+SingleInstance::Attempt Failed(std::string text) {
+    SingleInstance::Attempt attempt;
+    attempt.failure = std::move(text);
+    return attempt;
+}
+
+struct Folder {
+    std::filesystem::path path;  // empty when there is none
+    std::string failure;         // then: why
+};
+
+Folder FindRuntimeFolder() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
         const std::filesystem::path folder(runtime);
-        if (folder.is_absolute()) return folder;
+        if (folder.is_absolute()) return {folder, {}};
     }
     // A shared /tmp: someone else may have made the folder first, so check what we got.
     const std::filesystem::path folder = "/tmp/kavrin-" + std::to_string(getuid());
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
-    return IsPrivateFolderOfOurs(folder) ? folder : std::filesystem::path{};
-}
-
-std::optional<SingleInstance> SingleInstance::Acquire(std::string_view name) {
-    const auto folder = RuntimeFolder();
-    if (folder.empty()) return std::nullopt;
-    return AcquireIn(folder, name);
-}
-
-std::optional<SingleInstance> SingleInstance::AcquireIn(const std::filesystem::path& folder,
-                                                        std::string_view name) {
-    const auto path = folder / (std::string(name) + ".lock");
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return std::nullopt;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return std::nullopt;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return {{}, Failure("cannot create folder", folder, errno)};
     }
-    return SingleInstance(fd);
+    if (!IsPrivateFolderOfOurs(folder)) {
+        return {{}, "folder " + folder.string() + " is not a private folder of this user"};
+    }
+    return {folder, {}};
+}
+
+}  // namespace
+
+std::filesystem::path SingleInstance::RuntimeFolder() {
+    return FindRuntimeFolder().path;
+}
+
+SingleInstance::Attempt SingleInstance::Acquire(std::string_view name) {
+    const auto folder = FindRuntimeFolder();
+    if (folder.path.empty()) return Failed(folder.failure);
+    return AcquireIn(folder.path, name);
+}
+
+SingleInstance::Attempt SingleInstance::AcquireIn(const std::filesystem::path& folder,
+                                                  std::string_view name) {
+    const auto path = folder / (std::string(name) + ".lock");
+    // O_NOFOLLOW: a lock file planted as a link would let others decide what we open.
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return Failed(Failure("cannot open lock file", path, errno));
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        close(fd);
+        if (error == EWOULDBLOCK) {
+            Attempt held;
+            held.heldElsewhere = true;
+            return held;
+        }
+        return Failed(Failure("cannot lock", path, error));
+    }
+    Attempt taken;
+    taken.lock = SingleInstance(fd);
+    return taken;
 }
 
 SingleInstance::SingleInstance(SingleInstance&& other) noexcept

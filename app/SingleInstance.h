@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kavrin {
@@ -11,12 +12,14 @@ namespace kavrin {
 // crash, so a stale file never locks anybody out.
 class SingleInstance {
 public:
-    // The lock named name, or nothing when another process (or another holder in this one)
-    // has it, or the lock file cannot be made safely.
-    static std::optional<SingleInstance> Acquire(std::string_view name);
+    // What an attempt to take the lock gave: the lock, or why not. A lock held elsewhere is the
+    // expected refusal (another copy runs); any other failure comes with its reason.
+    struct Attempt;
+
+    // The lock named name in RuntimeFolder().
+    static Attempt Acquire(std::string_view name);
     // The same in the given folder (tests).
-    static std::optional<SingleInstance> AcquireIn(const std::filesystem::path& folder,
-                                                   std::string_view name);
+    static Attempt AcquireIn(const std::filesystem::path& folder, std::string_view name);
 
     // $XDG_RUNTIME_DIR when set and absolute, else a private /tmp/kavrin-<uid> (made with
     // mode 0700 and refused unless it is our own, unshared, real folder); empty when neither.
@@ -31,6 +34,14 @@ public:
 private:
     explicit SingleInstance(int fd) : fd_(fd) {}
     int fd_ = -1;
+};
+
+struct SingleInstance::Attempt {
+    std::optional<SingleInstance> lock;
+    bool heldElsewhere = false;  // another process (or another holder in this one) has it
+    std::string failure;         // otherwise: what could not be done, the path and the reason
+
+    explicit operator bool() const { return lock.has_value(); }
 };
 
 }  // namespace kavrin

@@ -11,20 +11,14 @@
 namespace {
 
 constexpr auto kTitle = "カヴリン結婚式場情報取得ソフト";
+constexpr auto kLockFailedText = "起動を確認するためのロックファイルを用意できませんでした。\n%1";
 
-void ShowException(const QString& message) {
+void ShowError(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kTitle), message, QMessageBox::Ok);
     box.exec();
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    // Before anything is shown: a second copy ends at once, silently.
-    const auto instance = kavrin::SingleInstance::Acquire("Kavrin_Search");
-    if (!instance) return 1;
-
-    QApplication application(argc, argv);
+void SetUpApplication() {
     QApplication::setApplicationName(QStringLiteral("kavrin"));
     QApplication::setApplicationDisplayName(QString::fromUtf8(kTitle));
     // Wayland finds the icon and the launcher entry through the desktop file's name.
@@ -34,6 +28,23 @@ int main(int argc, char* argv[]) {
         icon.addFile(QStringLiteral(":/kavrin/kavrin-%1.png").arg(size));
     }
     QApplication::setWindowIcon(icon);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Before anything is shown: a second copy ends at once, silently.
+    auto instance = kavrin::SingleInstance::Acquire("Kavrin_Search");
+    if (instance.heldElsewhere) return 1;
+
+    QApplication application(argc, argv);
+    SetUpApplication();
+
+    if (!instance) {
+        ShowError(QString::fromUtf8(kLockFailedText)
+                      .arg(QString::fromLocal8Bit(instance.failure.c_str())));
+        return 1;
+    }
 
     try {
         kavrin::TFrmMain FrmMain;
@@ -41,9 +52,9 @@ int main(int argc, char* argv[]) {
         QApplication::exec();
         // Leaving the scope ends any worker still running before the lock is released.
     } catch (const std::exception& error) {
-        ShowException(QString::fromLocal8Bit(error.what()));
+        ShowError(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        ShowException(QString());
+        ShowError(QString());
     }
     return 0;
 }

@@ -6,6 +6,9 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include <cerrno>
+#include <system_error>
+
 #include "app/SingleInstance.h"
 #include "tests/app/WindowTestKit.h"
 
@@ -16,21 +19,37 @@ TEST(SingleInstance, OnlyOneHolderUntilItIsReleased) {
     TempFolder folder;
     auto first = SingleInstance::AcquireIn(folder.Path(), "Kavrin_Search");
     ASSERT_TRUE(first);
-    EXPECT_FALSE(SingleInstance::AcquireIn(folder.Path(), "Kavrin_Search"));
+    const auto second = SingleInstance::AcquireIn(folder.Path(), "Kavrin_Search");
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(second.heldElsewhere);
+    EXPECT_EQ(second.failure, "");
     EXPECT_TRUE(SingleInstance::AcquireIn(folder.Path(), "Other_Name"));
 
-    auto moved = std::move(*first);
-    first.reset();
-    EXPECT_FALSE(SingleInstance::AcquireIn(folder.Path(), "Kavrin_Search"));
+    auto moved = std::move(*first.lock);
+    first.lock.reset();
+    EXPECT_TRUE(SingleInstance::AcquireIn(folder.Path(), "Kavrin_Search").heldElsewhere);
     { [[maybe_unused]] auto released = std::move(moved); }
     EXPECT_TRUE(SingleInstance::AcquireIn(folder.Path(), "Kavrin_Search"));
 }
 
-TEST(SingleInstance, RefusesALockFileThatIsASymlink) {
+// Anything but a lock held elsewhere is a failure with the path and the system's reason, not
+// a silent end as if another copy were running.
+TEST(SingleInstance, FailuresOtherThanAHeldLockSayWhy) {
     TempFolder folder;
     std::filesystem::create_symlink(folder / "elsewhere", folder / "Kavrin_Search.lock");
-    EXPECT_FALSE(SingleInstance::AcquireIn(folder.Path(), "Kavrin_Search"));
+    const auto link = SingleInstance::AcquireIn(folder.Path(), "Kavrin_Search");
+    const auto missing = SingleInstance::AcquireIn(folder / "missing", "Kavrin_Search");
+    for (const auto* attempt : {&link, &missing}) {
+        EXPECT_FALSE(*attempt);
+        EXPECT_FALSE(attempt->heldElsewhere);
+    }
     EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere"));
+    const auto lockPath = (folder / "Kavrin_Search.lock").string();
+    EXPECT_EQ(link.failure,
+              "cannot open lock file " + lockPath + ": " + std::generic_category().message(ELOOP));
+    EXPECT_EQ(missing.failure, "cannot open lock file " +
+                                   (folder / "missing" / "Kavrin_Search.lock").string() + ": " +
+                                   std::generic_category().message(ENOENT));
 }
 
 TEST(SingleInstance, SecondStartOfTheProgramEndsWithCodeOne) {
