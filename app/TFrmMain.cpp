@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <algorithm>
 #include <exception>
 
@@ -146,7 +147,9 @@ TFrmMain::~TFrmMain() {
     BeginShutdown();
     if (current_.thread) retired_.push_back(std::move(current_));
     FThread = nullptr;
-    JoinRetiredRuns(true);
+    // Out of sight first: a worker given up on may still take a moment to end.
+    hide();
+    JoinAllRetiredRuns();
     if (SavedCursor) QGuiApplication::restoreOverrideCursor();
 }
 
@@ -385,8 +388,9 @@ CrawlSettings TFrmMain::SettingsForRun() const {
 }
 
 void TFrmMain::StartWorker() {
-    // A worker given up on by an early end must be gone before the next one starts.
-    JoinRetiredRuns(true);
+    // A worker given up on by an early end may still be stuck; it is detached and goes on to
+    // its end beside the new one, so the start never waits for it.
+    JoinFinishedRuns();
     endOutcome_.reset();
     try {
         current_.link = std::make_unique<RunLink>(static_cast<RunDisplay&>(*this));
@@ -394,7 +398,10 @@ void TFrmMain::StartWorker() {
         current_.link->FRowsWritten = 0;
         CrawlSettings settings = SettingsForRun();
         runSiteRoot_ = settings.siteRoot;
-        current_.thread = std::make_unique<TMyThread>(*current_.link, std::move(settings));
+        current_.thread = options_.pageSource
+                              ? std::make_unique<TMyThread>(*current_.link, std::move(settings),
+                                                            options_.pageSource())
+                              : std::make_unique<TMyThread>(*current_.link, std::move(settings));
         FThread = current_.thread.get();
         FThread->Start();
     } catch (const std::exception& error) {
@@ -425,7 +432,7 @@ void TFrmMain::btnCancelClick() {
     }
     if (RunState_ == kRunning) {  // the worker has ended
         const bool rowsWritten = current_.link && current_.link->FRowsWritten.load() != 0;
-        RetireRun(true);
+        RetireRun();
         if (!rowsWritten) RunState_ = kNoRows;
         FinishRun(RunState_);
         return;
@@ -433,7 +440,7 @@ void TFrmMain::btnCancelClick() {
     // 1, 2, 5 or 6 after the worker's end; or 1, 2 or 6 while it is still finishing, in which
     // case the window ends the run now and leaves the worker to stop on its own.
     if (busy && FThread) FThread->Terminate();
-    RetireRun(!busy);
+    RetireRun();
     FinishRun(RunState_);
 }
 
@@ -453,21 +460,32 @@ bool TFrmMain::FormCloseQuery() {
     return false;
 }
 
-void TFrmMain::RetireRun(bool reported) {
+void TFrmMain::RetireRun() {
     FThread = nullptr;
     if (!current_.link) return;
     current_.link->Detach();
-    current_.reported = reported;
     retired_.push_back(std::move(current_));
     current_ = {};
 }
 
-void TFrmMain::JoinRetiredRuns(bool all) {
-    std::erase_if(retired_, [all](Run& run) {
-        if (!all && !run.reported && !run.thread->Finished()) return false;
+void TFrmMain::JoinFinishedRuns() {
+    std::erase_if(retired_, [](Run& run) {
+        if (!run.thread->Finished()) return false;
         run.thread->WaitFor();
         return true;
     });
+    if (retired_.empty() || closing_ || joinScheduled_) return;
+    joinScheduled_ = true;
+    QTimer::singleShot(std::chrono::milliseconds(100), this, [this] {
+        joinScheduled_ = false;
+        JoinFinishedRuns();
+    });
+}
+
+void TFrmMain::JoinAllRetiredRuns() {
+    for (Run& run : retired_)
+        run.thread->WaitFor();
+    retired_.clear();
 }
 
 void TFrmMain::BeginShutdown() {
@@ -547,7 +565,7 @@ void TFrmMain::FinishRun(int code) {
     SetControlsRunning(false);
     // The worker whose end this was returns from its last call right after us.
     QMetaObject::invokeMethod(
-        this, [this] { JoinRetiredRuns(false); }, Qt::QueuedConnection);
+        this, [this] { JoinFinishedRuns(); }, Qt::QueuedConnection);
 }
 
 // ---- Progress display ----

@@ -14,6 +14,7 @@
 #include "app/RunLink.h"
 #include "app/W7Taskbar.h"
 #include "crawl/CrawlSettings.h"
+#include "crawl/PageSource.h"
 
 class QCheckBox;
 class QLabel;
@@ -34,6 +35,7 @@ struct TFrmMainOptions {
     std::shared_ptr<Dialogs> dialogs;       // none: the real dialogs
     std::shared_ptr<W7Taskbar> taskbar;     // none: the desktop's launcher progress
     std::function<void()> quitApplication;  // none: QCoreApplication::quit
+    std::function<std::unique_ptr<PageSource>()> pageSource;  // none: HTTP (tests)
 };
 
 // The main window: two check lists with their select-all boxes, start and cancel, a status
@@ -89,7 +91,6 @@ private:
     struct Run {
         std::unique_ptr<RunLink> link;
         std::unique_ptr<TMyThread> thread;
-        bool reported = false;  // its end-of-run call has been handled: it is about to end
     };
 
     void CreateControls();
@@ -106,12 +107,15 @@ private:
     void StartWorker();
     bool ReportFailures(int code);
 
-    // Moves the current run into the retired runs, detached from the window. reported: its
-    // end-of-run call has come, so the worker is about to end.
-    void RetireRun(bool reported);
-    // Joins retired workers: all of them, or only those that have ended or are about to.
-    // They are detached, so none of them waits for the main thread.
-    void JoinRetiredRuns(bool all);
+    // Moves the current run into the retired runs, detached from the window.
+    void RetireRun();
+    // Joins the retired workers whose work has ended, so the join takes no time; the others are
+    // looked at again shortly. The window never waits for a worker that may be stuck (a name
+    // look-up cannot be interrupted).
+    void JoinFinishedRuns();
+    // Joins all retired workers (the program is ending). They are detached, so none of them
+    // waits for the main thread.
+    void JoinAllRetiredRuns();
     void BeginShutdown();
 
     bool Ask(const QString& text, const QString& caption, MessageStyle style);
@@ -135,6 +139,7 @@ private:
     int prgBarStep_ = 10;
     bool selectionLoadPosted_ = false;
     bool closing_ = false;
+    bool joinScheduled_ = false;
 };
 
 }  // namespace kavrin
