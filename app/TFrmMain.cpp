@@ -419,7 +419,9 @@ void TFrmMain::StartWorker() {
 void TFrmMain::btnCancelClick() {
     const bool busy = FBusy();
     if (RunState_ == kRunning && busy) {
-        if (Ask(Text(kCancelText), Text(kCancelCaption), MessageStyle::Question)) {
+        // A stop signal may have closed the window while the question was open.
+        if (Ask(Text(kCancelText), Text(kCancelCaption), MessageStyle::Question) &&
+            RunState_ == kRunning) {
             RunState_ = kCancelled;
             if (FThread) FThread->Terminate();
         }
@@ -450,14 +452,26 @@ bool TFrmMain::FormCloseQuery() {
         SaveSelection();
         return true;
     }
-    if (Ask(Text(kCloseText), Text(kCloseCaption), MessageStyle::Question)) {
-        // The toggle brings every confirmed close to the cancel handler as 5.
-        RunState_ = RunState_ == kCloseConfirmed ? kClosing : kCloseConfirmed;
-        // Called directly, not through the button: the worker may have ended while the
-        // question was open, and then this must end the program at once.
-        btnCancelClick();
-    }
+    if (Ask(Text(kCloseText), Text(kCloseCaption), MessageStyle::Question)) ConfirmClose();
     return false;
+}
+
+void TFrmMain::ConfirmClose() {
+    // The toggle brings every confirmed close to the cancel handler as 5.
+    RunState_ = RunState_ == kCloseConfirmed ? kClosing : kCloseConfirmed;
+    // Called directly, not through the button: the worker may have ended while the question
+    // was open, and then this must end the program at once.
+    btnCancelClick();
+}
+
+void TFrmMain::CloseWithoutAsking() {
+    if (closing_) return;
+    if (btnCancel->isEnabled()) {
+        // Once closing, the run's end brings the program's end; another stop changes nothing.
+        if (RunState_ != kCloseConfirmed && RunState_ != kClosing) ConfirmClose();
+        return;
+    }
+    EndProgram();
 }
 
 void TFrmMain::RetireRun() {
@@ -498,6 +512,17 @@ void TFrmMain::BeginShutdown() {
     }
 }
 
+void TFrmMain::EndProgram() {
+    btnCancel->setEnabled(false);
+    SaveSelection();
+    BeginShutdown();
+    if (options_.quitApplication) {
+        options_.quitApplication();
+    } else {
+        QCoreApplication::quit();
+    }
+}
+
 void TFrmMain::ReportEndOfRun(const RunOutcome& outcome) {
     endOutcome_ = outcome;
     if (current_.link) current_.link->FBusy = false;
@@ -535,14 +560,7 @@ void TFrmMain::FinishRun(int code) {
         SavedCursor.reset();
     }
     if (code == kCloseConfirmed || code == kClosing) {
-        btnCancel->setEnabled(false);
-        SaveSelection();
-        BeginShutdown();
-        if (options_.quitApplication) {
-            options_.quitApplication();
-        } else {
-            QCoreApplication::quit();
-        }
+        EndProgram();
         return;
     }
     const bool reportResult = ReportFailures(code);

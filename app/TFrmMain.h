@@ -56,6 +56,10 @@ public:
     void btnActionClick();
     void btnCancelClick();
     void FinishRun(int code);
+    // A stop asked for from outside (a signal): a close already confirmed. Idle, the selection
+    // is saved and the program ends; during a run, the run is stopped and the program ends
+    // once its worker has reported the end.
+    void CloseWithoutAsking();
 
     // The progress operations a run's worker has the main thread execute.
     void SetUpProgress(const CrawlCounters& counters) override;
@@ -100,6 +104,7 @@ private:
     void lstAreaClickCheck();
     void lstCtgrClickCheck();
     bool FormCloseQuery();
+    void ConfirmClose();
 
     bool ChooseOutputPath();
     void SetControlsRunning(bool running);
@@ -117,6 +122,7 @@ private:
     // waits for the main thread.
     void JoinAllRetiredRuns();
     void BeginShutdown();
+    void EndProgram();
 
     bool Ask(const QString& text, const QString& caption, MessageStyle style);
     CrawlSettings SettingsForRun() const;

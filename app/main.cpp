@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "app/SignalBridge.h"
 #include "app/SingleInstance.h"
 #include "app/TFrmMain.h"
 
@@ -33,14 +34,21 @@ void SetUpApplication() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // First of all: from here on SIGTERM, SIGHUP and SIGINT end the program through the
+    // window's own close, so the selection is saved and a running worker stopped.
+    kavrin::SignalBridge stopSignals;
+
     // Before anything is shown: a second copy ends at once, silently.
     auto instance = kavrin::SingleInstance::Acquire("Kavrin_Search");
     if (instance.heldElsewhere) return 1;
 
     QApplication application(argc, argv);
     SetUpApplication();
+    stopSignals.Listen();
 
     if (!instance) {
+        QObject::connect(&stopSignals, &kavrin::SignalBridge::stopRequested, &application,
+                         &QCoreApplication::quit);
         ShowError(QString::fromUtf8(kLockFailedText)
                       .arg(QString::fromLocal8Bit(instance.failure.c_str())));
         return 1;
@@ -48,6 +56,8 @@ int main(int argc, char* argv[]) {
 
     try {
         kavrin::TFrmMain FrmMain;
+        QObject::connect(&stopSignals, &kavrin::SignalBridge::stopRequested, &FrmMain,
+                         [&FrmMain] { FrmMain.CloseWithoutAsking(); });
         FrmMain.show();
         QApplication::exec();
         // Leaving the scope ends any worker still running before the lock is released.
