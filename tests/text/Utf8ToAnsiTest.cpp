@@ -88,5 +88,51 @@ TEST(AnsiToUtf8, ALeadByteNeverTakesAByteOutsideTheTrailRange) {
         EXPECT_EQ(AnsiToUtf8(c.ansi), c.expected) << testing::PrintToString(c.ansi);
 }
 
+// Long texts go to the converter in pieces; a piece may end inside a character or right
+// after a skipped one, and neither may change the text: each character that cannot be held
+// is one '?', and every other character comes out whole, wherever it falls.
+TEST(Utf8ToAnsi, ConvertsLongRunsPieceByPiece) {
+    struct Piece {
+        std::string utf8, ansi;
+    };
+    const Piece pieces[] = {
+        {"\xC3\xA9", "?"},      // é is not in code page 932
+        {"\xE2\x99\xA1", "?"},  // nor is ♡
+        {"東", "\x93\x8C"},    {"ｱ", "\xB1"}, {"é東", "?\x93\x8C"},
+    };
+    for (const auto& p : pieces) {
+        for (const std::size_t count : {1u, 4096u, 100000u}) {
+            std::string utf8, expected;
+            for (std::size_t i = 0; i < count; ++i) {
+                utf8 += p.utf8;
+                expected += p.ansi;
+            }
+            EXPECT_EQ(Utf8ToAnsi(utf8), expected) << p.utf8 << " x" << count;
+        }
+    }
+    // Runs of either kind, of every length around the piece sizes.
+    std::string utf8, expected;
+    for (std::size_t run = 1; run < 300; ++run) {
+        for (std::size_t i = 0; i < run; ++i) {
+            utf8 += run % 2 ? "\xC3\xA9" : "東";
+            expected += run % 2 ? "?" : "\x93\x8C";
+        }
+    }
+    EXPECT_EQ(Utf8ToAnsi(utf8), expected);
+}
+
+TEST(AnsiToUtf8, ConvertsLongRunsPieceByPiece) {
+    std::string ansi, expected;
+    for (std::size_t run = 1; run < 300; ++run) {
+        ansi += "\xB1";  // puts the pairs that follow at odd offsets
+        expected += "ｱ";
+        for (std::size_t i = 0; i < run; ++i) {
+            ansi += run % 3 == 0 ? "\x82\x40" : run % 3 == 1 ? "\x93\x8C" : "\xB1";
+            expected += run % 3 == 0 ? "?" : run % 3 == 1 ? "東" : "ｱ";
+        }
+    }
+    EXPECT_EQ(AnsiToUtf8(ansi), expected);
+}
+
 }  // namespace
 }  // namespace kavrin
