@@ -55,6 +55,28 @@ void BM_HugeLineUtf8ToAnsiMixed(benchmark::State& state) {
 BENCHMARK(BM_HugeLineUtf8ToAnsiMixed)->Apply(HugeLine);
 
 // 0x82 0x40 is a pair code page 932 does not define: one '?' each.
+// Every character from U+0100 to U+FFFF in turn (surrogates left out): more distinct
+// characters to skip than the converter remembers.
+std::string EveryCharacter() {
+    std::string text;
+    for (char32_t c = 0x100; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        if (c < 0x800) {
+            text += static_cast<char>(0xC0 | (c >> 6));
+        } else {
+            text += static_cast<char>(0xE0 | (c >> 12));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return text;
+}
+
+void BM_HugeLineUtf8ToAnsiEveryCharacter(benchmark::State& state) {
+    RunOverLine(state, EveryCharacter(), [](std::string_view s) { return kavrin::Utf8ToAnsi(s); });
+}
+BENCHMARK(BM_HugeLineUtf8ToAnsiEveryCharacter)->Apply(HugeLine);
+
 void BM_HugeLineAnsiToUtf8Undefined(benchmark::State& state) {
     RunOverLine(state, "\x82\x40", [](std::string_view s) { return kavrin::AnsiToUtf8(s); });
 }

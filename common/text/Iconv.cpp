@@ -37,7 +37,23 @@ void Iconv::ConvertAppending(std::string_view input, std::string& output,
     const auto growRoom = [&] { output.resize(output.size() + inLeft * 2 + 4); };
     growRoom();
     std::size_t chunkLimit = kLargestChunk;
+    bool afterSkip = false;
+    // One '?' for the character at in, which iconv cannot convert.
+    const auto skipCharacter = [&](std::size_t length) {
+        if (written == output.size()) growRoom();
+        output[written++] = '?';
+        in += length;
+        inLeft -= length;
+        chunkLimit = kSmallestChunk;
+        afterSkip = true;
+    };
     while (inLeft > 0) {
+        const std::size_t length = sequenceLength(static_cast<unsigned char>(*in));
+        if (afterSkip && length <= inLeft && refused_.Contains({in, length})) {
+            skipCharacter(length);
+            continue;
+        }
+        afterSkip = false;
         const std::size_t chunk = std::min(inLeft, chunkLimit);
         std::size_t chunkLeft = chunk;
         char* out = output.data() + written;
@@ -56,14 +72,12 @@ void Iconv::ConvertAppending(std::string_view input, std::string& output,
         }
         // A character cut at the chunk's end is whole at the start of the next chunk.
         if (error == EINVAL && chunkLeft < inLeft && chunkLeft < chunk) continue;
-        // EILSEQ or EINVAL: one character that cannot be converted.
-        if (written == output.size()) growRoom();
-        output[written++] = '?';
-        const std::size_t skip = std::min(sequenceLength(static_cast<unsigned char>(*in)), inLeft);
-        in += skip;
-        inLeft -= skip;
-        chunkLimit = kSmallestChunk;
+        // EILSEQ or EINVAL: one character that cannot be converted. A whole character
+        // refused is refused wherever it occurs again.
+        const std::size_t refusedLength = sequenceLength(static_cast<unsigned char>(*in));
+        if (error == EILSEQ && refusedLength <= inLeft) refused_.Add({in, refusedLength});
         iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+        skipCharacter(std::min(refusedLength, inLeft));
     }
     output.resize(written);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/text/RefusedSequences.h"
+
 namespace kavrin {
 
 // One iconv conversion descriptor, closed with the object. Not shareable between threads.
@@ -23,6 +25,7 @@ public:
 
 private:
     iconv_t descriptor_;
+    RefusedSequences refused_;
 };
 
 }  // namespace kavrin

@@ -134,5 +134,26 @@ TEST(AnsiToUtf8, ConvertsLongRunsPieceByPiece) {
     EXPECT_EQ(AnsiToUtf8(ansi), expected);
 }
 
+std::string Utf8Of(char32_t c) {
+    if (c < 0x80) return std::string(1, static_cast<char>(c));
+    if (c < 0x800)
+        return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (c & 0x3F))};
+}
+
+// Characters once refused are skipped from memory later on: every character up to U+FFFF,
+// in one text and twice over, must come out as each does on its own.
+TEST(Utf8ToAnsi, ConvertsEveryCharacterAsItDoesOnItsOwn) {
+    std::string utf8, expected;
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const std::string character = Utf8Of(c);
+        utf8 += character;
+        expected += Utf8ToAnsi(character);
+    }
+    EXPECT_EQ(Utf8ToAnsi(utf8 + utf8), expected + expected);
+}
+
 }  // namespace
 }  // namespace kavrin
