@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -100,11 +102,19 @@ private:
 struct Transfer {
     PageFile file;
     NulChunkFilter filter;
+    std::int64_t maxBodyBytes = 0;
+    std::int64_t received = 0;
+    bool tooLarge = false;
 };
 
 std::size_t OnBodyData(char* data, std::size_t size, std::size_t count, void* userdata) {
     auto& transfer = *static_cast<Transfer*>(userdata);
     const std::size_t length = size * count;
+    transfer.received += static_cast<std::int64_t>(length);
+    if (transfer.received > transfer.maxBodyBytes) {
+        transfer.tooLarge = true;
+        return 0;
+    }
     const bool written = transfer.filter.Feed(
         {data, length}, [&](std::string_view kept) { return transfer.file.Write(kept); });
     // Creating the file also counts for a piece that was all dropped by the NUL rule.
@@ -157,7 +167,7 @@ void SetRequestOptions(CURL* easy, const std::string& url, const FetchLimits& li
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocols(url).data());
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     // Direct connections only: a proxy named in the environment is not used.
@@ -167,6 +177,14 @@ void SetRequestOptions(CURL* easy, const std::string& url, const FetchLimits& li
                      static_cast<long>(limits.connectTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.stallBytesPerSecond);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stallTime.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.wholeFetchTime.count()));
+    // Refuses at once a body whose announced length is over the cap; OnBodyData catches the rest.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A cancel must not wait for a name look-up in progress: its resolver thread is left to
+    // end on its own instead of being joined when the transfer is removed.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBodyData);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
@@ -181,7 +199,7 @@ FetchOutcome PageFetcher::DownloadToFile(const std::string& url, const std::stri
     CURL* const easy = handles_->easy.get();
     CURLM* const multi = handles_->multi.get();
     const std::string requestUrl = EncodeRequestUrl(url);
-    Transfer transfer{PageFile(path), NulChunkFilter()};
+    Transfer transfer{PageFile(path), NulChunkFilter(), limits_.maxBodyBytes};
     handles_->errorText[0] = '\0';
     SetRequestOptions(easy, requestUrl, limits_, transfer, handles_->errorText);
 
@@ -219,6 +237,14 @@ FetchOutcome PageFetcher::DownloadToFile(const std::string& url, const std::stri
         transfer.file.Close();
         return Outcome(FetchStatus::Aborted, httpStatus, "stopped by the user");
     }
+    if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        // Part of an oversized page is no page: nothing of it is left to be read.
+        transfer.file.Close();
+        std::remove(path.c_str());
+        return Outcome(
+            FetchStatus::TransportError, httpStatus,
+            "the page is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes");
+    }
     if (transfer.file.Failed()) {
         return Outcome(FetchStatus::FileError, httpStatus, transfer.file.Failure());
     }
@@ -236,6 +262,16 @@ FetchOutcome PageFetcher::DownloadToFile(const std::string& url, const std::stri
         return Outcome(FetchStatus::HttpError, httpStatus, "HTTP " + std::to_string(httpStatus));
     }
     return Outcome(FetchStatus::Ok, httpStatus);
+}
+
+std::string_view RedirectProtocols(std::string_view requestUrl) {
+    constexpr std::string_view kSecure = "https:";
+    const bool secure =
+        requestUrl.size() >= kSecure.size() &&
+        std::equal(kSecure.begin(), kSecure.end(), requestUrl.begin(), [](char a, char b) {
+            return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b + ('a' - 'A')) : b);
+        });
+    return secure ? "https" : "http,https";
 }
 
 }  // namespace kavrin

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/fetch/FetchLimits.h"
 #include "common/fetch/FetchOutcome.h"
@@ -27,8 +28,9 @@ public:
     // 1000-byte chunk of the body the bytes from its first NUL byte on are dropped.
     // Removes path first; path is created only once the response body starts (or ends
     // empty), so a fetch that fails before any body arrives leaves no file. A transfer
-    // that breaks or is aborted mid-body keeps what arrived. url's bytes below 0x21, 0x7F
-    // and from 0x80 up are sent as %XX; "#" and what follows are not sent.
+    // that breaks, stalls, runs out of time or is aborted mid-body keeps what arrived; a body
+    // over the size cap leaves no file. url's bytes below 0x21, 0x7F and from 0x80 up are
+    // sent as %XX; "#" and what follows are not sent.
     FetchOutcome DownloadToFile(const std::string& url, const std::string& path);
 
 private:
@@ -37,5 +39,10 @@ private:
     const std::atomic<bool>* terminate_;
     std::unique_ptr<Handles> handles_;
 };
+
+// The schemes a redirect of requestUrl may lead to: "https" only when it is an https URL
+// (a redirect down to plain http fails), else "http,https". Letter case is ignored.
+// Null-terminated, for CURLOPT_REDIR_PROTOCOLS_STR.
+std::string_view RedirectProtocols(std::string_view requestUrl);
 
 }  // namespace kavrin

@@ -152,6 +152,29 @@ TEST_F(PageFetcherTest, FollowsRedirectsUpToTen) {
 
     outcome = fetcher.DownloadToFile(Url("/fault/redirect-chain/11"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::TransportError);
+
+    // An absolute http target from an http page is still followed.
+    outcome = fetcher.DownloadToFile(Url("/fault/redirect?to=") + Url("/fault/bytes%3Fsize%3D200"),
+                                     page_);
+    EXPECT_EQ(outcome.status, FetchStatus::Ok) << outcome.detail;
+    EXPECT_EQ(ReadFile(page_), Pattern(200));
+}
+
+TEST(RedirectProtocols, AnHttpsPageNeverRedirectsDownToHttp) {
+    const struct {
+        const char* url;
+        const char* protocols;
+    } cases[] = {
+        {"https://h/wedding/", "https"},
+        {"HTTPS://h/", "https"},
+        {"http://h/wedding/", "http,https"},
+        {"Http://h/", "http,https"},
+        {"httpsx", "http,https"},
+        {"", "http,https"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RedirectProtocols(c.url), c.protocols) << c.url;
+    }
 }
 
 TEST_F(PageFetcherTest, RefusesRedirectsToOtherSchemes) {
@@ -195,6 +218,48 @@ TEST_F(PageFetcherTest, StalledBodyEndsByTheStallTimeOut) {
     const FetchOutcome outcome = fetcher.DownloadToFile(Url("/fault/stall?sent=1500"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::TransportError);
     EXPECT_EQ(ReadFile(page_), Pattern(1500));
+}
+
+TEST_F(PageFetcherTest, BodyOverTheSizeCapFailsAndLeavesNoFile) {
+    FetchLimits limits;
+    limits.maxBodyBytes = 64 * 1024;
+    PageFetcher fetcher(limits);
+    struct Case {
+        const char* query;
+        bool fits;
+    };
+    // With a length the server announces, and without one (chunked).
+    for (const Case& c :
+         {Case{"size=65536", true}, Case{"size=65537", false}, Case{"size=65536&chunked=1", true},
+          Case{"size=65537&chunked=1&piece=1000", false}, Case{"size=300000&chunked=1", false}}) {
+        LeaveEarlierPage();
+        const FetchOutcome outcome = fetcher.DownloadToFile(Url("/fault/bytes?") + c.query, page_);
+        if (c.fits) {
+            EXPECT_EQ(outcome.status, FetchStatus::Ok) << c.query << ": " << outcome.detail;
+            EXPECT_EQ(ReadFile(page_), Pattern(65536)) << c.query;
+        } else {
+            EXPECT_EQ(outcome.status, FetchStatus::TransportError) << c.query;
+            EXPECT_TRUE(outcome.CountsAsFailure());
+            EXPECT_FALSE(fs::exists(page_)) << c.query;
+        }
+    }
+}
+
+// A body that trickles in above the stall rate still ends, keeping what arrived like a stall.
+TEST_F(PageFetcherTest, WholeFetchDeadlineEndsADrippingBody) {
+    FetchLimits limits;
+    limits.wholeFetchTime = std::chrono::seconds(2);
+    PageFetcher fetcher(limits);
+    // 1 byte every 300 ms: 3 bytes a second, over the 1 byte a second stall rate, and some
+    // 30 s for the whole body.
+    const FetchOutcome outcome =
+        fetcher.DownloadToFile(Url("/fault/bytes?size=100&piece=1&delay_ms=300"), page_);
+    EXPECT_EQ(outcome.status, FetchStatus::TransportError);
+    EXPECT_TRUE(outcome.CountsAsFailure());
+    const std::string kept = ReadFile(page_);
+    EXPECT_FALSE(kept.empty());
+    EXPECT_LT(kept.size(), 100u);
+    EXPECT_EQ(kept, Pattern(kept.size()));
 }
 
 TEST_F(PageFetcherTest, TerminateFlagAbortsAStalledFetch) {

@@ -183,15 +183,28 @@ void InstallFaults(httplib::Server& server, const std::atomic<bool>& stopping) {
         const std::size_t piece = std::max<std::size_t>(1, SizeParam(req, "piece", 64 * 1024));
         const auto delay = std::chrono::milliseconds(SizeParam(req, "delay_ms", 0));
         const auto nuls = std::make_shared<const std::vector<std::size_t>>(NulOffsets(req));
+        const auto provide = [size, piece, delay, nuls, &stopping](std::size_t offset,
+                                                                   httplib::DataSink& sink) {
+            if (offset > 0 && !Pause(delay, stopping)) {
+                return false;
+            }
+            const std::string bytes = PatternBytes(offset, std::min(piece, size - offset), *nuls);
+            return sink.write(bytes.data(), bytes.size());
+        };
+        // chunked=1: no Content-Length, so the client learns the size only as bytes arrive.
+        if (req.get_param_value("chunked") == "1") {
+            return res.set_chunked_content_provider(
+                "application/octet-stream",
+                [size, provide](std::size_t offset, httplib::DataSink& sink) {
+                    if (offset < size) return provide(offset, sink);
+                    sink.done();
+                    return true;
+                });
+        }
         res.set_content_provider(
             size, "application/octet-stream",
-            [piece, delay, nuls, &stopping](std::size_t offset, std::size_t length,
-                                            httplib::DataSink& sink) {
-                if (offset > 0 && !Pause(delay, stopping)) {
-                    return false;
-                }
-                const std::string bytes = PatternBytes(offset, std::min(piece, length), *nuls);
-                return sink.write(bytes.data(), bytes.size());
+            [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                return provide(offset, sink);
             });
     });
     server.Get("/fault/stall", [&stopping](const httplib::Request& req, httplib::Response& res) {

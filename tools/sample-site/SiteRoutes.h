@@ -20,9 +20,10 @@ namespace kavrin::sample {
 //   /fault/empty              200 with an empty body
 //   /fault/redirect?to=URL    302 to URL (any scheme)
 //   /fault/redirect-chain/<n> n redirects in a row, then a small page
-//   /fault/bytes?size=N[&nul=a,b,...][&piece=P][&delay_ms=D]
+//   /fault/bytes?size=N[&nul=a,b,...][&piece=P][&delay_ms=D][&chunked=1]
 //                             N bytes of BodyPatternByte with NUL at the given offsets,
-//                             sent in pieces of P bytes with D ms between them (slow body)
+//                             sent in pieces of P bytes with D ms between them (slow body);
+//                             chunked=1 sends no Content-Length
 //   /fault/stall?sent=M[&seconds=S]  M bytes of a longer body, then silence for S seconds
 // Slow and stalled bodies end early once stopping is raised, so the server stops promptly.
 void InstallRoutes(httplib::Server& server, const SiteOptions& options,
