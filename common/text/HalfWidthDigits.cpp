@@ -1,32 +1,38 @@
 #include "common/text/HalfWidthDigits.h"
 
-#include <array>
-#include <utility>
-
-#include "common/text/StringOps.h"
+#include "common/text/ShiftJis.h"
 
 namespace kavrin {
 
+namespace {
+
+// The ASCII form of a full-width space, minus or digit in Shift_JIS, or 0 for any other
+// character.
+char HalfWidthOf(std::string_view character) {
+    if (character == "\x81\x40") return ' ';
+    if (character == "\x81\x7C") return '-';
+    if (character.size() == 2 && character[0] == '\x82') {
+        const auto trail = static_cast<unsigned char>(character[1]);
+        if (trail >= 0x4F && trail <= 0x58) return static_cast<char>('0' + (trail - 0x4F));
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::string ToHalfWidthDigits(std::string_view s) {
-    // Shift_JIS bytes of the full-width forms, in the order they are replaced.
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kReplacements = {
-        {
-            {"\x81\x40", " "},  // ideographic space
-            {"\x81\x7C", "-"},  // full-width minus
-            {"\x82\x50", "1"},
-            {"\x82\x51", "2"},
-            {"\x82\x52", "3"},
-            {"\x82\x53", "4"},
-            {"\x82\x54", "5"},
-            {"\x82\x55", "6"},
-            {"\x82\x56", "7"},
-            {"\x82\x57", "8"},
-            {"\x82\x58", "9"},
-            {"\x82\x4F", "0"},
-        }};
-    std::string result(s);
-    for (const auto& [fullWidth, ascii] : kReplacements)
-        result = StringReplace(result, fullWidth, ascii);
+    // One walk over whole characters; each replacement is ASCII, so it cannot form another.
+    std::string result;
+    result.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const std::string_view character = s.substr(i, CharLengthAt(s, i));
+        const char halfWidth = HalfWidthOf(character);
+        if (halfWidth != 0)
+            result += halfWidth;
+        else
+            result += character;
+        i += character.size();
+    }
     return result;
 }
 

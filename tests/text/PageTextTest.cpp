@@ -61,6 +61,12 @@ TEST(ToHalfWidthDigits, ReplacesTheFullWidthSpaceMinusAndDigitsOnly) {
     EXPECT_EQ(ToHalfWidthDigits(Sjis("０１２３４５６７８９")), "0123456789");
     // other dashes and the long-vowel mark stay
     EXPECT_EQ(ToHalfWidthDigits(Sjis("ー―‐ＡＢ")), Sjis("ー―‐ＡＢ"));
+    // Only whole characters are replaced: here the digit's bytes are a trail byte and "P".
+    EXPECT_EQ(ToHalfWidthDigits("\x82\x82\x50\x82\x51"),
+              "\x82\x82\x50"
+              "2");
+    EXPECT_EQ(ToHalfWidthDigits("\x81\x81\x40\x81"), "\x81\x81\x40\x81");
+    EXPECT_EQ(ToHalfWidthDigits("a\x82\x50\x81\x7C\x81\x40\x82"), "a1- \x82");
 }
 
 TEST(LineTerms, TestAndCleanLinesTheWayTheReadersDo) {
