@@ -1,5 +1,7 @@
 #include "crawl/CrawlRun.h"
 
+#include "common/fetch/SiteUrl.h"
+
 namespace kavrin {
 
 std::string NormalizeSiteRoot(std::string siteRoot) {
@@ -18,6 +20,9 @@ CrawlRun::CrawlRun(WorkerControl& worker, CrawlHost& host, const CrawlSettings& 
       pages_(pages) {}
 
 PageLines CrawlRun::FetchPage(const std::string& url, bool pauseBeforeLoading) {
+    // Page text must not steer the crawler to another host or port: such an address is not
+    // requested, counts as no failure and reads as no page.
+    if (!IsOnSite(SiteRoot, url)) return {};
     if (pages_.Download(url).CountsAsFailure()) ++failedPages_;
     if (pauseBeforeLoading) worker_.Pause(settings.pause);
     return pages_.LoadLines();

@@ -41,7 +41,8 @@ public:
     bool Terminated() const { return worker_.Terminated() || CsvFile.Failed(); }
 
     // Fetches url into the scratch page and reads it back as raw lines, pausing the run's
-    // pause in between when asked (the page readers do, the result list does not).
+    // pause in between when asked (the page readers do, the result list does not). A url
+    // that leaves SiteRoot's scheme, host or port (IsOnSite) is not fetched and gives no lines.
     PageLines FetchPage(const std::string& url, bool pauseBeforeLoading);
 
     void SetUpProgress();

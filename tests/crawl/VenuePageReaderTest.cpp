@@ -190,6 +190,57 @@ TEST_F(VenuePage, TheFirstQuotedAccessLinkWinsWithoutItsQuery) {
     EXPECT_EQ(site->requests.back(), "http://site.test/acc/1/");
 }
 
+// The link's value goes right behind SiteRoot; values that turn that into another host, port
+// or login are not requested, are no failure, and leave the venue without an access page,
+// also when a later link would be on the site.
+TEST(VenuePageAccessLink, OnlyALinkThatStaysOnTheSiteIsFetched) {
+    const struct {
+        std::string value;
+        bool fetched;
+    } cases[] = {
+        {"/wedding/abc123/access/", true},
+        {"/wedding/abc123/access/?tab=map", true},
+        {"@127.0.0.1:18082/x/", false},
+        {".other.test/x/", false},
+        {":8443/x/", false},
+        {"//other.test/x/", false},
+        {"http://127.0.0.1:18082/x/", false},
+    };
+    for (const auto& c : cases) {
+        CrawlFixture f;
+        f.ServeList(12, ListPage("1件中", Entry("/wedding/abc123/?from=list", "x")));
+        f.Serve("/wedding/abc123/",
+                Page({"<dt>所在地</dt>", "<dd>venue page", "</dd>",
+                      "<a href=\"" + c.value + "\" class=\"x_accessTel\">",
+                      "<a href=\"/wedding/abc123/access/\" class=\"y_accessTel\">"}));
+        f.Serve("/wedding/abc123/access/", Page({"<dt>所在地</dt>", "<dd>access page", "</dd>"}));
+        f.Crawl();
+        EXPECT_EQ(f.site->requests.size(), c.fetched ? 3u : 2u) << c.value;
+        EXPECT_EQ(f.host.outcome.failedPages, 0) << c.value;
+        ASSERT_EQ(f.rows.size(), 1u) << c.value;
+        EXPECT_EQ(f.rows[0], Row({{0, "abc123"},
+                                  {16, c.fetched ? "access page" : "venue page"},
+                                  {27, "http://site.test/wedding/abc123/"}}))
+            << c.value;
+    }
+}
+
+// The same check covers the venue page's own address: such a venue reads as having no page.
+TEST_F(VenuePage, AVenuePageOffTheSiteIsNotRequested) {
+    struct NoWorker : WorkerControl {
+        bool Terminated() const override { return false; }
+        void Pause(std::chrono::milliseconds) override {}
+        void Synchronize(const std::function<void()>& call) override { call(); }
+    } worker;
+    FakePageSource pages(site);
+    CsvWriter csv((dir / "offsite.csv").string(), CsvEncoding::ShiftJis);
+    CrawlRun run(worker, host, settings, pages, csv);
+    ReadVenuePage(run, "@other.test/wedding/abc123/");
+    EXPECT_TRUE(site->requests.empty());
+    EXPECT_EQ(run.FailedPages(), 0);
+    EXPECT_EQ(run.RowsWritten(), 1);
+}
+
 TEST_F(VenuePage, TakesTheCodeFromThePathInAnyCase) {
     ServeList(12, ListPage("1件中", Entry("/WEDDING/aBc/?x", "x")));
     Crawl();

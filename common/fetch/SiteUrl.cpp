@@ -1,0 +1,71 @@
+#include "common/fetch/SiteUrl.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/fetch/RequestUrl.h"
+
+namespace kavrin {
+
+namespace {
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct TextDeleter {
+    void operator()(char* text) const { curl_free(text); }
+};
+
+// A URL as libcurl's own parser splits it, which is how the transfer will read it.
+class ParsedUrl {
+public:
+    explicit ParsedUrl(const std::string& url) : handle_(curl_url()) {
+        valid_ = handle_ && curl_url_set(handle_.get(), CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    }
+
+    bool Valid() const { return valid_; }
+
+    // The part as libcurl gives it, or nullopt when the URL has none.
+    std::optional<std::string> Part(CURLUPart part, unsigned int flags = 0) const {
+        char* raw = nullptr;
+        if (curl_url_get(handle_.get(), part, &raw, flags) != CURLUE_OK) return std::nullopt;
+        const std::unique_ptr<char, TextDeleter> text(raw);
+        return std::string(text.get());
+    }
+
+private:
+    std::unique_ptr<CURLU, UrlDeleter> handle_;
+    bool valid_ = false;
+};
+
+bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    return std::ranges::equal(
+        a, b, [&](unsigned char x, unsigned char y) { return lower(x) == lower(y); });
+}
+
+bool HasLogin(const ParsedUrl& url) {
+    return url.Part(CURLUPART_USER) || url.Part(CURLUPART_PASSWORD) || url.Part(CURLUPART_OPTIONS);
+}
+
+}  // namespace
+
+bool IsOnSite(std::string_view siteRoot, std::string_view url) {
+    const ParsedUrl site(EncodeRequestUrl(siteRoot));
+    const ParsedUrl target(EncodeRequestUrl(url));
+    if (!site.Valid() || !target.Valid() || HasLogin(target)) return false;
+    const auto scheme = target.Part(CURLUPART_SCHEME);
+    const auto host = target.Part(CURLUPART_HOST);
+    const auto path = target.Part(CURLUPART_PATH);
+    return scheme && EqualsIgnoringAsciiCase(*scheme, site.Part(CURLUPART_SCHEME).value_or("")) &&
+           host && EqualsIgnoringAsciiCase(*host, site.Part(CURLUPART_HOST).value_or("")) &&
+           target.Part(CURLUPART_PORT, CURLU_DEFAULT_PORT) ==
+               site.Part(CURLUPART_PORT, CURLU_DEFAULT_PORT) &&
+           !(path && path->starts_with("//"));
+}
+
+}  // namespace kavrin
