@@ -129,6 +129,17 @@ void LoadList(const IniFile& settings, std::string_view key, CheckListBox& list,
     list.setCurrentRow(highlight);
 }
 
+// The run's site address, checked before a run starts; the window's option wins over the
+// settings file.
+CheckedSiteRoot RunSiteRoot(const TFrmMainOptions& options,
+                            const std::filesystem::path& settingsPath) {
+    if (!options.siteRoot) return ReadCheckedSiteRoot(IniFile(settingsPath));
+    if (auto valid = ValidSiteRoot(*options.siteRoot)) return {std::move(*valid), {}};
+    return {{},
+            "SiteRoot \"" + *options.siteRoot + "\" is not a site address (" +
+                std::string(kSiteRootForm) + ")"};
+}
+
 }  // namespace
 
 TFrmMain::TFrmMain(TFrmMainOptions options, QWidget* parent)
@@ -320,6 +331,10 @@ void TFrmMain::btnActionClick() {
         Ask(Text(kNoCategoryText), Text(kErrorCaption), MessageStyle::Notice);
         return;
     }
+    if (const auto siteRoot = RunSiteRoot(options_, settingsPath_); !siteRoot.error.empty()) {
+        Ask(QString::fromStdString(siteRoot.error), Text(kErrorCaption), MessageStyle::Notice);
+        return;
+    }
     if (!ChooseOutputPath()) return;
 
     RunState_ = kRunning;
@@ -380,8 +395,7 @@ CrawlSettings TFrmMain::SettingsForRun() const {
         settings.categoryTicked[static_cast<std::size_t>(i)] = lstCtgr->Checked(i);
     }
     settings.outputPath = QFile::encodeName(FOutputPath_).toStdString();
-    settings.siteRoot =
-        options_.siteRoot ? *options_.siteRoot : ReadSiteRoot(IniFile(settingsPath_));
+    settings.siteRoot = RunSiteRoot(options_, settingsPath_).value;
     settings.pause = options_.pause;
     settings.fetchLimits = options_.fetchLimits;
     return settings;

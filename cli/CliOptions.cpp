@@ -126,8 +126,8 @@ std::optional<UsageError> ApplyValueOption(std::string_view name, std::string_vi
     // --site-root
     auto siteRoot = ValidSiteRoot(value);
     if (!siteRoot) {
-        return UsageError{"--site-root: \"" + std::string(value) +
-                          "\" is not an http:// or https:// address"};
+        return UsageError{"--site-root: \"" + std::string(value) + "\" is not a site address (" +
+                          std::string(kSiteRootForm) + ")"};
     }
     options.siteRoot = std::move(siteRoot);
     return std::nullopt;
@@ -146,20 +146,6 @@ std::variant<AreaSelection, UsageError> ParseAreaList(std::string_view list) {
 
 std::variant<CategorySelection, UsageError> ParseCategoryList(std::string_view list) {
     return ParseList(list, kCategoryNames, {"--category", "category", kCategoryNames[0]});
-}
-
-std::optional<std::string> ValidSiteRoot(std::string_view text) {
-    text = TrimBlanks(text);
-    while (text.ends_with('/'))
-        text.remove_suffix(1);
-    for (const std::string_view scheme : {"http://", "https://"}) {
-        if (text.size() > scheme.size() &&
-            EqualsIgnoringAsciiCase(text.substr(0, scheme.size()), scheme) &&
-            text.find_first_of(" \t\r\n") == std::string_view::npos) {
-            return std::string(text);
-        }
-    }
-    return std::nullopt;
 }
 
 std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::string_view>& args) {

@@ -41,10 +41,6 @@ std::variant<AreaSelection, UsageError> ParseAreaList(std::string_view list);
 // The same for categories: positions 1-16 in the window's list, names, or "all".
 std::variant<CategorySelection, UsageError> ParseCategoryList(std::string_view list);
 
-// "http://host[:port]" or "https://..." with a host, without trailing slashes; nullopt when
-// the text is no such address.
-std::optional<std::string> ValidSiteRoot(std::string_view text);
-
 std::string_view UsageText();
 
 }  // namespace kavrin

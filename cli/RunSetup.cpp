@@ -35,13 +35,9 @@ std::variant<CrawlSettings, UsageError> ResolveRun(const CliOptions& options,
     if (options.siteRoot) {
         settings.siteRoot = *options.siteRoot;
     } else {
-        const auto remembered = ReadSiteRoot(settingsFile);
-        auto siteRoot = ValidSiteRoot(remembered);
-        if (!siteRoot) {
-            return UsageError{"SiteRoot \"" + remembered + "\" in " + settingsFile.Path().string() +
-                              " is not an http:// or https:// address"};
-        }
-        settings.siteRoot = std::move(*siteRoot);
+        auto siteRoot = ReadCheckedSiteRoot(settingsFile);
+        if (!siteRoot.error.empty()) return UsageError{std::move(siteRoot.error)};
+        settings.siteRoot = std::move(siteRoot.value);
     }
 
     settings.outputPath = WithCsvExtension(options.outputPath);

@@ -1,14 +1,91 @@
 #include "common/settings/SiteRoot.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "common/settings/IniFile.h"
 
 namespace kavrin {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    return text.size() >= prefix.size() &&
+           std::ranges::equal(
+               text.substr(0, prefix.size()), prefix,
+               [&](unsigned char x, unsigned char y) { return lower(x) == lower(y); });
+}
+
+// Blanks, controls and bytes outside ASCII have no place in a host name as written here;
+// "/", "?", "#", "@" and "\" would start a path, query, fragment or user info.
+bool IsAuthorityByte(unsigned char c) {
+    return c > 0x20 && c < 0x7F && c != '/' && c != '?' && c != '#' && c != '@' && c != '\\';
+}
+
+bool IsPort(std::string_view digits) {
+    if (digits.empty() || digits.size() > 5 ||
+        !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    unsigned int port = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    return port >= 1 && port <= 65535;
+}
+
+// "host", "host:port", "[v6]" or "[v6]:port".
+bool IsHostAndPort(std::string_view authority) {
+    if (authority.empty() || !std::ranges::all_of(authority, [](char c) {
+            return IsAuthorityByte(static_cast<unsigned char>(c));
+        })) {
+        return false;
+    }
+    std::size_t hostEnd = authority.size();
+    if (authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos || close < 2) return false;
+        hostEnd = close + 1;
+        if (hostEnd < authority.size() && authority[hostEnd] != ':') return false;
+    } else {
+        hostEnd = std::min(authority.find(':'), authority.size());
+        if (hostEnd == 0) return false;
+    }
+    return hostEnd == authority.size() || IsPort(authority.substr(hostEnd + 1));
+}
+
+}  // namespace
 
 std::string ReadSiteRoot(const IniFile& settings) {
     // ReadString already drops blanks around the value.
     auto value = settings.ReadString(kConfigSection, kSiteRootKey, "");
     if (value.empty()) return std::string(kDefaultSiteRoot);
     return value;
+}
+
+std::optional<std::string> ValidSiteRoot(std::string_view text) {
+    text = TrimBlanks(text);
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (!StartsWithIgnoringAsciiCase(text, scheme)) continue;
+        std::string_view authority = text.substr(scheme.size());
+        if (authority.ends_with('/')) authority.remove_suffix(1);
+        if (!IsHostAndPort(authority)) return std::nullopt;
+        return std::string(text.substr(0, scheme.size() + authority.size()));
+    }
+    return std::nullopt;
+}
+
+CheckedSiteRoot ReadCheckedSiteRoot(const IniFile& settings) {
+    const std::string value = ReadSiteRoot(settings);
+    if (auto valid = ValidSiteRoot(value)) return {std::move(*valid), {}};
+    return {{},
+            "SiteRoot \"" + value + "\" in " + settings.Path().string() +
+                " is not a site address (" + std::string(kSiteRootForm) + ")"};
 }
 
 }  // namespace kavrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,10 +14,28 @@ inline constexpr std::string_view kDefaultSiteRoot = "https://www.kavrin.example
 inline constexpr std::string_view kConfigSection = "Config";
 inline constexpr std::string_view kSiteRootKey = "SiteRoot";
 
+// What a site address must look like, for error messages.
+inline constexpr std::string_view kSiteRootForm =
+    "http:// or https://, a host, an optional :port and at most a closing /";
+
 class IniFile;
 
 // The "SiteRoot" value of section "Config" without surrounding blanks, or kDefaultSiteRoot when
 // it is missing or empty.
 std::string ReadSiteRoot(const IniFile& settings);
+
+// text as a site address without its closing "/", or nullopt when it is none: "http://" or
+// "https://" (any letter case), a host, an optional ":port" (1-65535) and at most one closing
+// "/", with no user info, path, query or fragment. Blanks around it are ignored. The engine
+// puts page paths right behind it, so anything more could move requests to another host.
+std::optional<std::string> ValidSiteRoot(std::string_view text);
+
+// ReadSiteRoot checked with ValidSiteRoot: the address, or an error naming the bad value and
+// the settings file.
+struct CheckedSiteRoot {
+    std::string value;  // empty when error is set
+    std::string error;
+};
+CheckedSiteRoot ReadCheckedSiteRoot(const IniFile& settings);
 
 }  // namespace kavrin

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -119,7 +120,9 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 
 // A window over a temporary settings file, with fake dialogs and launcher progress.
 struct WindowHarness {
-    explicit WindowHarness(std::string siteRoot = "http://127.0.0.1:9", bool taskbarReady = true,
+    // siteRoot: none takes SiteRoot from the harness's settings file.
+    explicit WindowHarness(std::optional<std::string> siteRoot = "http://127.0.0.1:9",
+                           bool taskbarReady = true,
                            std::chrono::milliseconds pause = std::chrono::milliseconds{0})
         : taskbar(std::make_shared<FakeTaskbar>(taskbarReady)) {
         TFrmMainOptions options;

@@ -397,6 +397,26 @@ TEST(StartRefused, NoPrefectureThenNoCategory) {
     EXPECT_FALSE(form.btnCancel->isEnabled());
 }
 
+TEST(StartRefused, BadSiteRootIsNamedWithItsSettingsFileAndNoRunStarts) {
+    WindowHarness harness(std::nullopt);
+    WriteFile(harness.SettingsPath(), "[Config]\r\nSiteRoot=http://127.0.0.1:9/wedding/\r\n");
+    TFrmMain& form = *harness.form;
+    form.lstArea->SetChecked(12, true);
+    form.lstCtgr->SetChecked(0, true);
+    form.btnAction->click();
+    ASSERT_EQ(harness.dialogs->messages.size(), 1u);
+    const QString text = harness.dialogs->messages[0].text;
+    EXPECT_TRUE(text.contains("\"http://127.0.0.1:9/wedding/\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(harness.SettingsPath().string())))
+        << text.toStdString();
+    EXPECT_EQ(harness.dialogs->messages[0].caption, "Error");
+    EXPECT_EQ(harness.dialogs->messages[0].style, MessageStyle::Notice);
+    EXPECT_TRUE(harness.dialogs->saveDefaults.empty());
+    EXPECT_FALSE(form.HasWorker());
+    EXPECT_TRUE(form.btnAction->isEnabled());
+    EXPECT_FALSE(form.btnCancel->isEnabled());
+}
+
 TEST(StartRefused, CancelledSaveDialogChangesNothing) {
     WindowHarness harness;
     TFrmMain& form = *harness.form;

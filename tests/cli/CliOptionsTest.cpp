@@ -160,16 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"Encoding", {"--encoding", "latin1"}, "\"latin1\""},
         BadLineCase{"EmptyOutput", {"--output="}, "--output"},
         BadLineCase{"SiteRootWithoutScheme", {"--site-root", "127.0.0.1:8080"}, "127.0.0.1:8080"},
-        BadLineCase{"SiteRootOtherScheme", {"--site-root=file:///etc"}, "file:///etc"}),
+        BadLineCase{"SiteRootOtherScheme", {"--site-root=file:///etc"}, "file:///etc"},
+        BadLineCase{
+            "SiteRootWithUserInfo", {"--site-root", "http://u@h"}, "--site-root: \"http://u@h\""},
+        BadLineCase{"SiteRootWithPath", {"--site-root", "http://h/x"}, "\"http://h/x\""}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ValidSiteRoot, KeepsWebAddressesWithoutTrailingSlash) {
-    EXPECT_EQ(ValidSiteRoot("https://www.kavrin.example"), "https://www.kavrin.example");
-    EXPECT_EQ(ValidSiteRoot(" HTTP://127.0.0.1:5000// "), "HTTP://127.0.0.1:5000");
-    EXPECT_EQ(ValidSiteRoot("http://"), std::nullopt);
-    EXPECT_EQ(ValidSiteRoot("http://a b"), std::nullopt);
-    EXPECT_EQ(ValidSiteRoot("ftp://host"), std::nullopt);
-}
 
 }  // namespace
 }  // namespace kavrin

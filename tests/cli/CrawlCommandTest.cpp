@@ -242,6 +242,20 @@ TEST_F(CrawlCommandSettings, NothingRememberedExits2WithTheWindowsTexts) {
     EXPECT_THAT(run.err, HasSubstr(kNoCategoryText));
 }
 
+TEST_F(CrawlCommandSettings, BadSiteRootExits2NamingTheValueAndWhereItCameFrom) {
+    const auto ini = "[Config]\r\nCategory=1\r\nArea=1\r\nSiteRoot=" + Root() + "@127.0.0.1:1/\r\n";
+    auto run = RunWithSettings(ini, {"--output", "out"});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_THAT(run.err, HasSubstr("\"" + Root() + "@127.0.0.1:1/\""));
+    EXPECT_THAT(run.err, HasSubstr((folder_ / "bin" / "kavrin.ini").string()));
+    EXPECT_FALSE(fs::exists(folder_ / "out.csv"));
+
+    run = RunWithSettings(ini, {"--site-root", Root() + "/wedding/", "--output", "out"});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_THAT(run.err, HasSubstr("--site-root: \"" + Root() + "/wedding/\""));
+    EXPECT_FALSE(fs::exists(folder_ / "out.csv"));
+}
+
 struct StopCase {
     const char* name;
     int signal;

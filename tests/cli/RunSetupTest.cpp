@@ -76,6 +76,10 @@ TEST_F(RunSetup, SiteRootDefaultsToThePlaceholderAndMustBeAWebAddress) {
         Resolve({"--area", "1", "--category", "1"}, "[Config]\r\nSiteRoot=file:///\r\n");
     EXPECT_THAT(ErrorOf(bad), HasSubstr("file:///"));
     EXPECT_THAT(ErrorOf(bad), HasSubstr("kavrin.ini"));
+
+    const auto withPath =
+        Resolve({"--area", "1", "--category", "1"}, "[Config]\r\nSiteRoot=http://h//\r\n");
+    EXPECT_THAT(ErrorOf(withPath), HasSubstr("\"http://h//\" in "));
 }
 
 }  // namespace
