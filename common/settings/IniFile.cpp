@@ -67,8 +67,10 @@ struct SectionSpan {
     std::size_t end;
 };
 
+// Names are compared trimmed on both sides, as the file holds them and as the writer writes them.
 std::optional<SectionSpan> FindSection(const std::vector<std::string>& lines,
                                        std::string_view section) {
+    section = TrimBlanks(section);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto name = SectionName(lines[i]);
         if (!name || !EqualsIgnoringAsciiCase(*name, section)) continue;
@@ -82,6 +84,7 @@ std::optional<SectionSpan> FindSection(const std::vector<std::string>& lines,
 
 std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, SectionSpan span,
                                    std::string_view key) {
+    key = TrimBlanks(key);
     for (std::size_t i = span.header + 1; i < span.end; ++i) {
         const auto keyLine = ParseKeyLine(lines[i]);
         if (keyLine && EqualsIgnoringAsciiCase(keyLine->key, key)) return i;

@@ -108,6 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"EmptyValue", "[Config]\r\nArea=1\r\n", "", "[Config]\r\nArea=\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Names asked for with blanks around them are found as they are written: trimmed.
+TEST(IniFile, TrimsTheNamesItLooksFor) {
+    const TempFolder folder;
+    WriteBytes(folder / "kavrin.ini", "[Config]\r\nArea=1\r\n");
+    IniFile ini(folder / "kavrin.ini");
+    EXPECT_EQ(ini.ReadString(" Config\t", "\tArea ", "<default>"), "1");
+    ASSERT_TRUE(ini.WriteString(" Config ", " Area\t", "2"));
+    EXPECT_EQ(ReadBytes(folder / "kavrin.ini"), "[Config]\r\nArea=2\r\n");
+    EXPECT_EQ(ini.ReadString(" Config ", " Area\t", "<default>"), "2");
+}
+
 TEST(IniFile, CreatesTheFileWithSectionAndKeysInTheOrderWritten) {
     const TempFolder folder;
     IniFile ini(folder / "kavrin.ini");
