@@ -88,10 +88,10 @@ void BM_HugeLineCleanedLine(benchmark::State& state) {
 BENCHMARK(BM_HugeLineCleanedLine)->Apply(HugeLine);
 
 // The longest page line there can be: 16 MiB of é through the whole cleaning.
-void BM_CleanedLine16MiBUnconvertible(benchmark::State& state) {
+void BM_HugeLineCleanedLine16MiB(benchmark::State& state) {
     RunOverLine(state, "\xC3\xA9", [](std::string_view s) { return kavrin::CleanedLine(s); });
 }
-BENCHMARK(BM_CleanedLine16MiBUnconvertible)
+BENCHMARK(BM_HugeLineCleanedLine16MiB)
     ->Arg(16 << 20)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
