@@ -1,0 +1,233 @@
+// The text routines over any bytes; the first byte chooses the routine.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text/HalfWidthDigits.h"
+#include "common/text/PageLines.h"
+#include "common/text/ShiftJis.h"
+#include "common/text/SplitText.h"
+#include "common/text/StringOps.h"
+#include "common/text/StripTags.h"
+#include "common/text/Utf8ToAnsi.h"
+#include "fuzz/Check.h"
+#include "fuzz/SjisChars.h"
+
+namespace kavrin::fuzz {
+namespace {
+
+bool IsAscii(std::string_view s) {
+    return std::ranges::all_of(s, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Characters of UTF-8 text as a decoder that replaces maximal ill-formed subparts counts
+// them (Unicode table 3-7): each well-formed sequence or ill-formed subpart is one.
+std::size_t Utf8CharacterCount(std::string_view s) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < s.size(); ++count) {
+        const auto lead = static_cast<unsigned char>(s[i++]);
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+        if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+        if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+        for (int k = 1; k < length && i < s.size(); ++k) {
+            const auto b = static_cast<unsigned char>(s[i]);
+            if (b < low || b > high) break;
+            ++i;
+            low = 0x80;
+            high = 0xBF;
+        }
+    }
+    return count;
+}
+
+bool IsTrailByte(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+// Every lead byte is followed by a trail byte.
+bool IsWellFormedSjis(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (!IsLeadByte(s[i])) continue;
+        if (i + 1 >= s.size() || !IsTrailByte(static_cast<unsigned char>(s[i + 1]))) return false;
+        ++i;
+    }
+    return true;
+}
+
+void CheckUtf8ToAnsi(std::string_view in) {
+    const std::string out = Utf8ToAnsi(in);
+    if (IsAscii(in)) Require(out == in, "Utf8ToAnsi keeps ASCII as it is");
+    const auto questionMarks = [](std::string_view s) { return std::ranges::count(s, '?'); };
+    Require(questionMarks(out) - questionMarks(in) <=
+                static_cast<std::ptrdiff_t>(Utf8CharacterCount(in)),
+            "Utf8ToAnsi: at most one '?' per input character");
+    Require(IsWellFormedSjis(out), "Utf8ToAnsi gives well-formed Shift_JIS");
+}
+
+// Whether sub is s with some bytes left out.
+bool IsSubsequence(std::string_view sub, std::string_view s) {
+    std::size_t at = 0;
+    for (const char c : s) {
+        if (at < sub.size() && sub[at] == c) ++at;
+    }
+    return at == sub.size();
+}
+
+void CheckStripTags(std::string_view in) {
+    const std::string out = StripTags(in);
+    Require(IsSubsequence(out, in), "StripTags only removes bytes");
+    if (in.find('<') == std::string_view::npos) Require(out == in, "StripTags: no tag, no change");
+    const std::size_t open = out.find('<');
+    Require(open == std::string::npos || out.find('>', open) == std::string::npos,
+            "StripTags leaves no '>' after a '<'");
+}
+
+bool MatchesIgnoringCase(std::string_view s, std::size_t at, std::string_view pattern) {
+    return at + pattern.size() <= s.size() &&
+           AnsiCompareText(s.substr(at, pattern.size()), pattern) == 0;
+}
+
+void CheckPos(std::string_view pattern, std::string_view s) {
+    const std::size_t p = Pos(pattern, s);
+    const auto starts = CharStarts(s);
+    std::size_t expected = 0;
+    for (std::size_t i = 0; i < s.size() && !pattern.empty(); ++i) {
+        if (starts[i] && s.substr(i).starts_with(pattern)) {
+            expected = i + 1;
+            break;
+        }
+    }
+    Require(p == expected, "Pos finds the first match that starts a character");
+}
+
+// Replaces with a byte that occurs in neither string, then walks the result against s: each
+// marker must stand for a match at a character start, everything else copied.
+void CheckStringReplace(std::string_view pattern, std::string_view s) {
+    constexpr char kMarker = '\x01';
+    if (pattern.find(kMarker) != std::string_view::npos ||
+        s.find(kMarker) != std::string_view::npos)
+        return;
+    const std::string out = StringReplace(s, pattern, std::string_view(&kMarker, 1));
+    const auto starts = CharStarts(s);
+    std::size_t at = 0;
+    for (const char c : out) {
+        if (c == kMarker) {
+            Require(at < s.size() && starts[at], "StringReplace matches only at character starts");
+            Require(MatchesIgnoringCase(s, at, pattern), "StringReplace replaces only matches");
+            at += pattern.size();
+        } else {
+            Require(at < s.size() && s[at] == c, "StringReplace copies what does not match");
+            ++at;
+        }
+    }
+    Require(at == s.size(), "StringReplace keeps the whole text");
+}
+
+void CheckSplitText(std::string_view delimiter, std::string_view text) {
+    std::vector<std::string> pieces{"kept"};
+    SplitText(text, delimiter, pieces);
+    Require(pieces.front() == "kept", "SplitText appends");
+    std::size_t at = 0;
+    const auto skipDelimiters = [&] {
+        while (!delimiter.empty() && text.substr(at).starts_with(delimiter))
+            at += delimiter.size();
+    };
+    for (std::size_t k = 1; k < pieces.size(); ++k) {
+        const std::string& piece = pieces[k];
+        Require(!piece.empty(), "SplitText gives no empty piece");
+        skipDelimiters();
+        Require(text.substr(at).starts_with(piece), "SplitText pieces are the text in order");
+        at += piece.size();
+    }
+    skipDelimiters();
+    Require(at == text.size(), "SplitText drops only delimiters");
+}
+
+void CheckHalfWidthDigits(std::string_view in) {
+    const std::string out = ToHalfWidthDigits(in);
+    const bool touched =
+        in.find('\x81') != std::string_view::npos || in.find('\x82') != std::string_view::npos;
+    if (!touched) Require(out == in, "ToHalfWidthDigits: no full-width form, no change");
+    static constexpr std::array<std::string_view, 12> kFullWidth = {
+        "\x81\x40", "\x81\x7C", "\x82\x4F", "\x82\x50", "\x82\x51", "\x82\x52",
+        "\x82\x53", "\x82\x54", "\x82\x55", "\x82\x56", "\x82\x57", "\x82\x58"};
+    for (const auto form : kFullWidth)
+        Require(Pos(form, out) == 0, "ToHalfWidthDigits leaves no full-width form");
+}
+
+void CheckPageLines(std::string_view bytes) {
+    const auto lines = SplitPageLines(std::string(bytes));
+    std::vector<std::string_view> walked(lines.begin(), lines.end());
+    Require(walked.size() == lines.size(), "walking the lines gives every line");
+    // Backwards, so that the index cannot lean on the line asked for before.
+    for (std::size_t k = lines.size(); k-- > 0;)
+        Require(lines[k] == walked[k], "line k is the k-th line walked");
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < walked.size(); ++k) {
+        const std::string_view line = walked[k];
+        Require(line.find_first_of("\r\n") == std::string_view::npos,
+                "page lines hold no line end");
+        Require(bytes.substr(at).starts_with(line), "page lines are the bytes in order");
+        at += line.size();
+        if (bytes.substr(at).starts_with("\r\n")) {
+            at += 2;
+        } else if (at < bytes.size()) {
+            Require(bytes[at] == '\r' || bytes[at] == '\n', "page lines end at a line end");
+            ++at;
+        } else {
+            Require(k + 1 == walked.size(), "only the last line may lack a line end");
+        }
+    }
+    Require(at == bytes.size(), "page lines and their ends give back the bytes");
+}
+
+}  // namespace
+}  // namespace kavrin::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kavrin::fuzz;
+    if (size == 0) return 0;
+    FuzzedDataProvider input(data + 1, size - 1);
+    switch (data[0] % 7) {
+        case 0:
+            CheckUtf8ToAnsi(input.ConsumeRemainingBytesAsString());
+            break;
+        case 1:
+            CheckStripTags(input.ConsumeRemainingBytesAsString());
+            break;
+        case 2:
+        case 3: {
+            const std::string pattern = input.ConsumeRandomLengthString(16);
+            const std::string text = input.ConsumeRemainingBytesAsString();
+            const std::string_view whole = WholeCharacters(pattern);
+            CheckPos(whole, text);
+            CheckStringReplace(whole, text);
+            break;
+        }
+        case 4: {
+            const std::string delimiter = input.ConsumeRandomLengthString(8);
+            CheckSplitText(WholeCharacters(delimiter), input.ConsumeRemainingBytesAsString());
+            break;
+        }
+        case 5:
+            CheckHalfWidthDigits(input.ConsumeRemainingBytesAsString());
+            break;
+        default:
+            CheckPageLines(input.ConsumeRemainingBytesAsString());
+            break;
+    }
+    return 0;
+}
