@@ -14,8 +14,12 @@ namespace {
 constexpr auto kTitle = "カヴリン結婚式場情報取得ソフト";
 constexpr auto kLockFailedText = "起動を確認するためのロックファイルを用意できませんでした。\n%1";
 
-void ShowError(const QString& message) {
+// A stop signal closes the box as an answer would: outside the main loop, quitting the
+// application would not end the box's own loop.
+void ShowError(const QString& message, kavrin::SignalBridge& stopSignals) {
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kTitle), message, QMessageBox::Ok);
+    QObject::connect(&stopSignals, &kavrin::SignalBridge::stopRequested, &box,
+                     [&box] { box.done(QMessageBox::Ok); });
     box.exec();
 }
 
@@ -47,10 +51,9 @@ int main(int argc, char* argv[]) {
     stopSignals.Listen();
 
     if (!instance) {
-        QObject::connect(&stopSignals, &kavrin::SignalBridge::stopRequested, &application,
-                         &QCoreApplication::quit);
         ShowError(QString::fromUtf8(kLockFailedText)
-                      .arg(QString::fromLocal8Bit(instance.failure.c_str())));
+                      .arg(QString::fromLocal8Bit(instance.failure.c_str())),
+                  stopSignals);
         return 1;
     }
 
@@ -62,9 +65,9 @@ int main(int argc, char* argv[]) {
         QApplication::exec();
         // Leaving the scope ends any worker still running before the lock is released.
     } catch (const std::exception& error) {
-        ShowError(QString::fromLocal8Bit(error.what()));
+        ShowError(QString::fromLocal8Bit(error.what()), stopSignals);
     } catch (...) {
-        ShowError(QString());
+        ShowError(QString(), stopSignals);
     }
     return 0;
 }

@@ -120,5 +120,25 @@ TEST(StopSignal, EndsTheProgramWithCodeZeroAndItsSettingsWritten) {
               std::string(47, '0'));
 }
 
+// A lock that cannot be taken for a reason other than a running copy is shown, not passed
+// over in silence; the box waits for an answer, and a stop signal is one.
+TEST(StopSignal, ClosesTheLockFailureMessageAndTheProgramEndsWithCodeOne) {
+    TempFolder folder;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString((folder / "missing").string()));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(folder.Path().string()));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(KAVRIN_EXE, {});
+    ASSERT_TRUE(process.waitForStarted());
+    EXPECT_FALSE(process.waitForFinished(1'000)) << "ended without showing why";
+    ASSERT_EQ(kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+    ASSERT_TRUE(process.waitForFinished(20'000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+}
+
 }  // namespace
 }  // namespace kavrin::test
