@@ -1,14 +1,11 @@
 #include "fuzz/CsvReader.h"
 
 #include "common/text/ShiftJis.h"
+#include "fuzz/TextForms.h"
 
 namespace kavrin::fuzz {
 
 namespace {
-
-bool IsTrailByte(unsigned char b) {
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
 
 class Reader {
 public:

@@ -15,13 +15,10 @@
 #include "crawl/VenueRecord.h"
 #include "fuzz/Check.h"
 #include "fuzz/CsvReader.h"
+#include "fuzz/TextForms.h"
 
 namespace kavrin::fuzz {
 namespace {
-
-bool IsTrailByte(unsigned char b) {
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
 
 // Every lead byte but a last one is followed by a trail byte.
 bool WholeCharactersBeforeEnd(std::string_view s) {

@@ -1,11 +1,14 @@
 // The three page readers over one page given as bytes, through the engine's page seam: the
 // first byte says which reader gets the page and which encoding the CSV file has. The
-// property: every line of the CSV file is one record of exactly 28 fields.
+// properties: the CSV file is well-formed in its encoding, and every line of it is one
+// record of exactly 28 fields.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/text/PageLines.h"
@@ -21,6 +24,7 @@
 #include "fuzz/Check.h"
 #include "fuzz/CsvReader.h"
 #include "fuzz/ScratchFile.h"
+#include "fuzz/TextForms.h"
 
 namespace kavrin::fuzz {
 namespace {
@@ -35,7 +39,7 @@ enum class Reader { ResultList, VenuePage, AccessPage };
 class OnePageSource : public PageSource {
 public:
     OnePageSource(std::string page, std::string listUrl)
-        : page_(page), listUrl_(std::move(listUrl)) {}
+        : page_(std::move(page)), listUrl_(std::move(listUrl)) {}
 
     FetchOutcome Download(const std::string& url) override {
         served_ = listUrl_.empty() || url == listUrl_;
@@ -114,6 +118,8 @@ void CheckCsv(std::string bytes, CsvEncoding encoding, Reader reader, int rowsWr
         bytes.erase(0, 3);
     }
     const bool shiftJis = encoding == CsvEncoding::ShiftJis;
+    Require(shiftJis ? IsWellFormedSjis(bytes) : IsWellFormedUtf8(bytes),
+            "the CSV file is well-formed in its encoding");
     for (const auto leadBytes : {LeadBytes::TrailAware, LeadBytes::Pairing}) {
         const auto records = ReadCsv(bytes, shiftJis ? leadBytes : LeadBytes::Bytes);
         Require(records.has_value(), "the CSV file is well-formed");

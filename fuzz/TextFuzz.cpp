@@ -18,6 +18,7 @@
 #include "common/text/Utf8ToAnsi.h"
 #include "fuzz/Check.h"
 #include "fuzz/SjisChars.h"
+#include "fuzz/TextForms.h"
 
 namespace kavrin::fuzz {
 namespace {
@@ -26,55 +27,44 @@ bool IsAscii(std::string_view s) {
     return std::ranges::all_of(s, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Characters of UTF-8 text as a decoder that replaces maximal ill-formed subparts counts
-// them (Unicode table 3-7): each well-formed sequence or ill-formed subpart is one.
-std::size_t Utf8CharacterCount(std::string_view s) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < s.size(); ++count) {
-        const auto lead = static_cast<unsigned char>(s[i++]);
-        int length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-        if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-        if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-        for (int k = 1; k < length && i < s.size(); ++k) {
-            const auto b = static_cast<unsigned char>(s[i]);
-            if (b < low || b > high) break;
-            ++i;
-            low = 0x80;
-            high = 0xBF;
-        }
-    }
-    return count;
+std::ptrdiff_t QuestionMarks(std::string_view s) {
+    return std::ranges::count(s, '?');
 }
 
-bool IsTrailByte(unsigned char b) {
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-
-// Every lead byte is followed by a trail byte.
-bool IsWellFormedSjis(std::string_view s) {
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (!IsLeadByte(s[i])) continue;
-        if (i + 1 >= s.size() || !IsTrailByte(static_cast<unsigned char>(s[i + 1]))) return false;
-        ++i;
-    }
-    return true;
+// A converter holds state between calls (its descriptor, the characters it has refused):
+// the same text converts the same way again, and converting it in two pieces cut between
+// characters gives the two halves of converting it whole.
+template <typename Convert>
+void CheckStateless(std::string_view in, const std::string& out,
+                    const std::vector<std::size_t>& characterEnds, Convert convert) {
+    Require(convert(in) == out, "converting again gives the same text");
+    if (characterEnds.size() < 2) return;
+    const std::size_t cut = characterEnds[characterEnds.size() / 2 - 1];
+    Require(convert(in.substr(0, cut)) + convert(in.substr(cut)) == out,
+            "converting in two pieces gives the same text");
 }
 
 void CheckUtf8ToAnsi(std::string_view in) {
     const std::string out = Utf8ToAnsi(in);
     if (IsAscii(in)) Require(out == in, "Utf8ToAnsi keeps ASCII as it is");
-    const auto questionMarks = [](std::string_view s) { return std::ranges::count(s, '?'); };
-    Require(questionMarks(out) - questionMarks(in) <=
-                static_cast<std::ptrdiff_t>(Utf8CharacterCount(in)),
+    const auto characters = Utf8Characters(in);
+    Require(QuestionMarks(out) - QuestionMarks(in) <= std::ssize(characters),
             "Utf8ToAnsi: at most one '?' per input character");
     Require(IsWellFormedSjis(out), "Utf8ToAnsi gives well-formed Shift_JIS");
+    std::vector<std::size_t> ends;
+    for (const auto& character : characters)
+        ends.push_back(character.end);
+    CheckStateless(in, out, ends, [](std::string_view s) { return Utf8ToAnsi(s); });
+}
+
+void CheckAnsiToUtf8(std::string_view in) {
+    const std::string out = AnsiToUtf8(in);
+    if (IsAscii(in)) Require(out == in, "AnsiToUtf8 keeps ASCII as it is");
+    const auto ends = SjisCharacterEnds(in);
+    Require(QuestionMarks(out) - QuestionMarks(in) <= std::ssize(ends),
+            "AnsiToUtf8: at most one '?' per input character");
+    Require(IsWellFormedUtf8(out), "AnsiToUtf8 gives well-formed UTF-8");
+    CheckStateless(in, out, ends, [](std::string_view s) { return AnsiToUtf8(s); });
 }
 
 // Whether sub is s with some bytes left out.
@@ -201,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kavrin::fuzz;
     if (size == 0) return 0;
     FuzzedDataProvider input(data + 1, size - 1);
-    switch (data[0] % 7) {
+    switch (data[0] % 8) {
         case 0:
             CheckUtf8ToAnsi(input.ConsumeRemainingBytesAsString());
             break;
@@ -225,8 +215,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 5:
             CheckHalfWidthDigits(input.ConsumeRemainingBytesAsString());
             break;
-        default:
+        case 6:
             CheckPageLines(input.ConsumeRemainingBytesAsString());
+            break;
+        default:
+            CheckAnsiToUtf8(input.ConsumeRemainingBytesAsString());
             break;
     }
     return 0;
