@@ -33,7 +33,16 @@ private:
     int fd_;
 };
 
-std::string UniqueSuffix();
+std::string UniqueSuffix() {
+    std::random_device entropy;
+    std::uniform_int_distribution<unsigned> digit(0, 35);
+    std::string suffix;
+    for (int i = 0; i < 8; ++i) {
+        const unsigned d = digit(entropy);
+        suffix += static_cast<char>(d < 10 ? '0' + d : 'a' + (d - 10));
+    }
+    return suffix;
+}
 
 // A new file beside the target under a name nobody else has (O_EXCL makes it ours alone),
 // removed on every path except a successful rename. The mode goes through the umask like any
@@ -45,10 +54,11 @@ public:
             auto name = target;
             name += ".tmp-" + UniqueSuffix();
             fd_.Reset(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-            if (fd_.Valid())
+            if (fd_.Valid()) {
                 path_ = std::move(name);
-            else if (errno != EEXIST)
+            } else if (errno != EEXIST) {
                 break;
+            }
         }
     }
     PendingFile(const PendingFile&) = delete;
@@ -78,17 +88,6 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path) {
     if (!std::filesystem::is_symlink(path, error)) return path;
     const auto target = std::filesystem::weakly_canonical(path, error);
     return error ? path : target;
-}
-
-std::string UniqueSuffix() {
-    std::random_device entropy;
-    std::uniform_int_distribution<unsigned> digit(0, 35);
-    std::string suffix;
-    for (int i = 0; i < 8; ++i) {
-        const unsigned d = digit(entropy);
-        suffix += static_cast<char>(d < 10 ? '0' + d : 'a' + (d - 10));
-    }
-    return suffix;
 }
 
 bool WriteAll(int fd, std::string_view content) {
