@@ -1,5 +1,7 @@
 #include "common/settings/SiteRoot.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <charconv>
 
@@ -39,6 +41,23 @@ bool IsPort(std::string_view digits) {
     return port >= 1 && port <= 65535;
 }
 
+bool IsAsciiAlphanumeric(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Letters, digits, "-", ".", "_" and "~": the fetcher's URL parser refuses many other
+// characters in a host name (and "%" may decode to any byte), and with them every address
+// of the site.
+bool IsHostNameByte(char c) {
+    return IsAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+// Inside "[...]": an IPv6 address as the fetcher's URL parser reads it.
+bool IsIpv6Address(std::string_view text) {
+    in6_addr address{};
+    return inet_pton(AF_INET6, std::string(text).c_str(), &address) == 1;
+}
+
 // "host", "host:port", "[v6]" or "[v6]:port".
 bool IsHostAndPort(std::string_view authority) {
     if (authority.empty() || !std::ranges::all_of(authority, [](char c) {
@@ -50,11 +69,13 @@ bool IsHostAndPort(std::string_view authority) {
     if (authority.front() == '[') {
         const std::size_t close = authority.find(']');
         if (close == std::string_view::npos || close < 2) return false;
+        if (!IsIpv6Address(authority.substr(1, close - 1))) return false;
         hostEnd = close + 1;
         if (hostEnd < authority.size() && authority[hostEnd] != ':') return false;
     } else {
         hostEnd = std::min(authority.find(':'), authority.size());
         if (hostEnd == 0) return false;
+        if (!std::ranges::all_of(authority.substr(0, hostEnd), IsHostNameByte)) return false;
     }
     return hostEnd == authority.size() || IsPort(authority.substr(hostEnd + 1));
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/fetch/SiteUrl.h"
 #include "common/settings/IniFile.h"
 #include "tests/settings/TempFolder.h"
 
@@ -64,6 +65,42 @@ TEST(ValidSiteRoot, RefusesAnythingThatCouldMoveRequestsElsewhere) {
                              "http://[::1]x",
                              "http://h\x93\x8C"}) {
         EXPECT_EQ(ValidSiteRoot(text), std::nullopt) << text;
+    }
+}
+
+// Hosts the URL parser of the fetcher refuses: under them every request would be refused
+// as off the site.
+TEST(ValidSiteRoot, RefusesHostsNoRequestCanReach) {
+    for (const char* text : {"http://a{b}",
+                             "http://a\"b",
+                             "http://a<b",
+                             "http://a^b",
+                             "http://a`b",
+                             "http://a'b",
+                             "http://a;b",
+                             "http://a=b",
+                             "http://a&b",
+                             "http://a$b",
+                             "http://a,b",
+                             "http://a*b",
+                             "http://a+b",
+                             "http://a(b",
+                             "http://a!b",
+                             "http://[zz]",
+                             "http://[::1;]",
+                             "http://[:443]:65535",
+                             "http://[1:2:3:4:5:6:7:8:9]",
+                             "http://[1.2.3.4]"}) {
+        EXPECT_EQ(ValidSiteRoot(text), std::nullopt) << text;
+    }
+}
+
+TEST(ValidSiteRoot, KeepsTheCrawlsOwnPagesOnTheSite) {
+    for (const char* text : {"http://a_b", "https://x-y.z~w:443", "http://[::ffff:127.0.0.1]:80",
+                             "http://h.", "HTTP://H:8080/"}) {
+        const auto root = ValidSiteRoot(text);
+        ASSERT_TRUE(root.has_value()) << text;
+        EXPECT_TRUE(IsOnSite(*root, *root + "/wedding/kv13a000/access/")) << text;
     }
 }
 
