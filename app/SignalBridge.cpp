@@ -42,8 +42,11 @@ SignalBridge::SignalBridge(QObject* parent) : QObject(parent) {
     action.sa_handler = WriteSignalNumber;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // other threads' system calls go on undisturbed
-    for (std::size_t i = 0; i < kSignals.size(); ++i)
-        sigaction(kSignals[i], &action, &previous_[i]);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        sigaction(kSignals[i], nullptr, &previous_[i]);
+        // Started under nohup, or in the background by a shell: the starter wants these ignored.
+        if (previous_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+    }
 }
 
 SignalBridge::~SignalBridge() {

@@ -16,7 +16,8 @@ class SignalBridge : public QObject {
     Q_OBJECT
 
 public:
-    // Installs the handlers at once; a signal that comes before Listen waits in the pipe.
+    // Installs the handlers at once; a signal that comes before Listen waits in the pipe. A
+    // signal the process was started with ignored stays ignored.
     explicit SignalBridge(QObject* parent = nullptr);
     // Puts the previous handlers back.
     ~SignalBridge() override;

@@ -44,6 +44,14 @@ struct SignalledWindow {
         QCoreApplication::processEvents();
     }
 
+    // As a program started from a terminal has them, even when the tests run under nohup.
+    static bool DefaultHandling() {
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+            std::signal(signal, SIG_DFL);
+        return true;
+    }
+
+    bool defaults = DefaultHandling();
     WindowHarness harness;
     SignalBridge bridge;
 };
@@ -66,6 +74,23 @@ TEST(StopSignal, WhileIdleSavesTheSelectionAndQuitsOnce) {
         EXPECT_EQ(settings.ReadString("Config", "Area", ""), AreaValue({kOsaka}));
         EXPECT_EQ(settings.ReadString("Config", "Category", "").substr(0, 2), "01");
     }
+}
+
+TEST(StopSignal, ASignalIgnoredAtTheStartStaysIgnored) {
+    std::signal(SIGHUP, SIG_IGN);  // as under nohup
+    std::vector<int> stops;
+    {
+        SignalBridge bridge;
+        QObject::connect(&bridge, &SignalBridge::stopRequested,
+                         [&](int signal) { stops.push_back(signal); });
+        bridge.Listen();
+        ASSERT_EQ(kill(getpid(), SIGHUP), 0);
+        QTest::qWait(50);  // time for a handled one to come through on its own
+        ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !stops.empty(); }, kLimitMs));
+    }
+    EXPECT_EQ(stops, std::vector<int>{SIGTERM});
+    std::signal(SIGHUP, SIG_DFL);
 }
 
 TEST(StopSignal, DuringARunStopsTheWorkerKeepsTheRowsAndQuits) {
