@@ -15,8 +15,13 @@ sigset_t StopSignalSet() {
     sigset_t set;
     sigemptyset(&set);
     // A closed terminal (SIGHUP) and Ctrl+\ (SIGQUIT) stop a run as gently as Ctrl+C does.
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        // Started under nohup, or in the background by a shell: the starter wants it ignored,
+        // and a blocked signal would reach the descriptor even so.
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
         sigaddset(&set, signal);
+    }
     return set;
 }
 

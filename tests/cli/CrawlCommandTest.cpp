@@ -301,5 +301,24 @@ INSTANTIATE_TEST_SUITE_P(Signals, CrawlCommandStop,
                                            StopCase{"HangUp", SIGHUP}, StopCase{"Quit", SIGQUIT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CrawlCommandIgnoredSignal, AHangUpIgnoredAtTheStartLetsTheRunFinish) {
+    const TempFolder folder;
+    const SampleSite slow({"--page-delay-ms", "20"});
+    std::signal(SIGHUP, SIG_IGN);  // as under nohup; the child inherits it
+    ChildProcess child(kCrawl,
+                       {"--area", "1", "--category", "1", "--site-root", slow.Root(), "--delay-ms",
+                        "0", "--output", "out.csv"},
+                       folder.Path());
+    std::signal(SIGHUP, SIG_DFL);
+    // Once a row is written the stop signals are set up.
+    const auto deadline = std::chrono::steady_clock::now() + ChildProcess::kHangGuard;
+    while (Records(ReadBytes(folder / "out.csv")).size() < 2 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(kill(child.Pid(), SIGHUP), 0);
+    EXPECT_EQ(child.Wait(), 0) << child.Stderr();
+}
+
 }  // namespace
 }  // namespace kavrin
