@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "crawl/CrawlHost.h"
+#include "crawl/CrawlRun.h"
 #include "crawl/CrawlSettings.h"
 #include "crawl/PageSource.h"
 #include "crawl/TMyThread.h"
@@ -36,6 +37,14 @@ public:
 private:
     std::shared_ptr<FakeSite> site_;
     std::unique_ptr<std::string> current_;
+};
+
+// A worker for driving one reader directly: never cancelled, no pauses, synchronized calls
+// run at once.
+struct ImmediateWorker : WorkerControl {
+    bool Terminated() const override { return false; }
+    void Pause(std::chrono::milliseconds) override {}
+    void Synchronize(const std::function<void()>& call) override { call(); }
 };
 
 // A host that runs synchronized calls at once and records what the window would show.

@@ -37,11 +37,7 @@ TEST_F(ListScan, ReadsTheAnnouncedCount) {
          5},
         {{}, 0},
     };
-    struct NoWorker : WorkerControl {
-        bool Terminated() const override { return false; }
-        void Pause(std::chrono::milliseconds) override {}
-        void Synchronize(const std::function<void()>& call) override { call(); }
-    } worker;
+    ImmediateWorker worker;
     FakePageSource pages(site);
     CsvWriter csv((dir / "count.csv").string(), CsvEncoding::ShiftJis);
     CrawlRun run(worker, host, settings, pages, csv);

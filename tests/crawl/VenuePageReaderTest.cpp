@@ -227,11 +227,7 @@ TEST(VenuePageAccessLink, OnlyALinkThatStaysOnTheSiteIsFetched) {
 
 // The same check covers the venue page's own address: such a venue reads as having no page.
 TEST_F(VenuePage, AVenuePageOffTheSiteIsNotRequested) {
-    struct NoWorker : WorkerControl {
-        bool Terminated() const override { return false; }
-        void Pause(std::chrono::milliseconds) override {}
-        void Synchronize(const std::function<void()>& call) override { call(); }
-    } worker;
+    ImmediateWorker worker;
     FakePageSource pages(site);
     CsvWriter csv((dir / "offsite.csv").string(), CsvEncoding::ShiftJis);
     CrawlRun run(worker, host, settings, pages, csv);
