@@ -91,10 +91,7 @@ BENCHMARK(BM_HugeLineCleanedLine)->Apply(HugeLine);
 void BM_HugeLineCleanedLine16MiB(benchmark::State& state) {
     RunOverLine(state, "\xC3\xA9", [](std::string_view s) { return kavrin::CleanedLine(s); });
 }
-BENCHMARK(BM_HugeLineCleanedLine16MiB)
-    ->Arg(16 << 20)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeLineCleanedLine16MiB)->Arg(16 << 20)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_HugeLineStripTagsUnclosed(benchmark::State& state) {
     RunOverLine(state, "<a", [](std::string_view s) { return kavrin::StripTags(s); });
