@@ -68,11 +68,10 @@ SingleInstance::Attempt SingleInstance::AcquireIn(const std::filesystem::path& f
                                                   std::string_view name) {
     const auto path = folder / (std::string(name) + ".lock");
     // O_NOFOLLOW: a lock file planted as a link would let others decide what we open.
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return Failed(Failure("cannot open lock file", path, errno));
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    UniqueFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd.Valid()) return Failed(Failure("cannot open lock file", path, errno));
+    if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        close(fd);
         if (error == EWOULDBLOCK) {
             Attempt held;
             held.heldElsewhere = true;
@@ -81,24 +80,8 @@ SingleInstance::Attempt SingleInstance::AcquireIn(const std::filesystem::path& f
         return Failed(Failure("cannot lock", path, error));
     }
     Attempt taken;
-    taken.lock = SingleInstance(fd);
+    taken.lock = SingleInstance(std::move(fd));
     return taken;
-}
-
-SingleInstance::SingleInstance(SingleInstance&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)) {}
-
-SingleInstance& SingleInstance::operator=(SingleInstance&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-SingleInstance::~SingleInstance() {
-    // Closing the only descriptor releases the lock; the file stays for the next start.
-    if (fd_ >= 0) close(fd_);
 }
 
 }  // namespace kavrin

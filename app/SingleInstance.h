@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "common/UniqueFd.h"
 
 namespace kavrin {
 
@@ -25,15 +28,10 @@ public:
     // mode 0700 and refused unless it is our own, unshared, real folder); empty when neither.
     static std::filesystem::path RuntimeFolder();
 
-    SingleInstance(SingleInstance&& other) noexcept;
-    SingleInstance& operator=(SingleInstance&& other) noexcept;
-    SingleInstance(const SingleInstance&) = delete;
-    SingleInstance& operator=(const SingleInstance&) = delete;
-    ~SingleInstance();
-
 private:
-    explicit SingleInstance(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    // Closing the only descriptor releases the lock; the file stays for the next start.
+    explicit SingleInstance(UniqueFd fd) : fd_(std::move(fd)) {}
+    UniqueFd fd_;
 };
 
 struct SingleInstance::Attempt {

@@ -5,24 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "common/text/StringOps.h"
+
 namespace kavrin {
 
 namespace {
 
 // Long enough for any sensible pause, short enough that no duration arithmetic overflows.
 constexpr std::int64_t kMaxPauseMs = 3'600'000;
-
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    return std::ranges::equal(
-        a, b, [&](unsigned char x, unsigned char y) { return lower(x) == lower(y); });
-}
 
 bool AllDigits(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });

@@ -7,7 +7,7 @@
 
 #include "cli/ProgressDisplay.h"
 #include "cli/StopSignals.h"
-#include "cli/UniqueFd.h"
+#include "common/UniqueFd.h"
 #include "crawl/CrawlHost.h"
 #include "crawl/TThread.h"
 

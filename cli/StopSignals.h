@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/UniqueFd.h"
+#include "common/UniqueFd.h"
 
 namespace kavrin {
 

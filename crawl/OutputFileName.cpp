@@ -1,7 +1,6 @@
 #include "crawl/OutputFileName.h"
 
-#include <algorithm>
-#include <cctype>
+#include "common/text/StringOps.h"
 
 namespace kavrin {
 
@@ -13,11 +12,6 @@ std::string_view FileExtension(std::string_view path) {
     if (dot == std::string_view::npos) return {};
     if (slash != std::string_view::npos && dot < slash) return {};
     return path.substr(dot);
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -13,8 +12,10 @@
 #include <string_view>
 #include <utility>
 
+#include "common/UniqueFd.h"
 #include "common/fetch/NulChunkFilter.h"
 #include "common/fetch/RequestUrl.h"
+#include "common/text/StringOps.h"
 
 namespace kavrin {
 
@@ -45,48 +46,26 @@ void EnsureCurlGlobalInit() {
 class PageFile {
 public:
     explicit PageFile(const std::string& path) : path_(path) {}
-    ~PageFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    PageFile(const PageFile&) = delete;
-    PageFile& operator=(const PageFile&) = delete;
 
     bool Create() {
-        if (fd_ < 0) {
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            if (fd_ < 0) {
-                failure_ = std::strerror(errno);
-            }
+        if (!fd_.Valid()) {
+            fd_ = UniqueFd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+            if (!fd_.Valid()) failure_ = std::strerror(errno);
         }
-        return fd_ >= 0;
+        return fd_.Valid();
     }
 
     bool Write(std::string_view bytes) {
-        if (!Create()) {
-            return false;
-        }
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written <= 0) {
-                failure_ = std::strerror(errno);
-                return false;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return true;
+        if (!Create()) return false;
+        if (WriteAll(fd_.Get(), bytes)) return true;
+        failure_ = std::strerror(errno);
+        return false;
     }
 
     bool Close() {
-        if (fd_ >= 0 && ::close(std::exchange(fd_, -1)) != 0) {
-            failure_ = std::strerror(errno);
-            return false;
-        }
-        return true;
+        if (fd_.Close()) return true;
+        failure_ = std::strerror(errno);
+        return false;
     }
 
     bool Failed() const { return !failure_.empty(); }
@@ -94,7 +73,7 @@ public:
 
 private:
     std::string path_;
-    int fd_ = -1;
+    UniqueFd fd_;
     std::string failure_;
 };
 
@@ -266,11 +245,8 @@ FetchOutcome PageFetcher::DownloadToFile(const std::string& url, const std::stri
 
 std::string_view RedirectProtocols(std::string_view requestUrl) {
     constexpr std::string_view kSecure = "https:";
-    const bool secure =
-        requestUrl.size() >= kSecure.size() &&
-        std::equal(kSecure.begin(), kSecure.end(), requestUrl.begin(), [](char a, char b) {
-            return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b + ('a' - 'A')) : b);
-        });
+    const bool secure = EqualsIgnoringAsciiCase(requestUrl.substr(0, kSecure.size()), kSecure);
+    // Literals: the text stays valid, and ends in a NUL, for curl_easy_setopt.
     return secure ? "https" : "http,https";
 }
 

@@ -2,12 +2,12 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "common/fetch/RequestUrl.h"
+#include "common/text/StringOps.h"
 
 namespace kavrin {
 
@@ -41,12 +41,6 @@ private:
     std::unique_ptr<CURLU, UrlDeleter> handle_;
     bool valid_ = false;
 };
-
-bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    return std::ranges::equal(
-        a, b, [&](unsigned char x, unsigned char y) { return lower(x) == lower(y); });
-}
 
 bool HasLogin(const ParsedUrl& url) {
     return url.Part(CURLUPART_USER) || url.Part(CURLUPART_PASSWORD) || url.Part(CURLUPART_OPTIONS);

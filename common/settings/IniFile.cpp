@@ -8,24 +8,11 @@
 #include <vector>
 
 #include "common/settings/ReplaceFile.h"
+#include "common/text/StringOps.h"
 
 namespace kavrin {
 
 namespace {
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    return std::ranges::equal(
-        a, b, [&](unsigned char x, unsigned char y) { return lower(x) == lower(y); });
-}
-
-// Only space and tab: neither occurs as the second byte of a Shift_JIS character.
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 // Lines without their CR LF or LF; a last line without a line end still counts.
 std::vector<std::string> SplitLines(const std::string& content) {

@@ -9,29 +9,11 @@
 #include <string>
 #include <utility>
 
+#include "common/UniqueFd.h"
+
 namespace kavrin {
 
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Close(); }
-
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    void Reset(int fd) {
-        Close();
-        fd_ = fd;
-    }
-    // Closes now; false when the close reports a failed write.
-    bool Close() { return fd_ < 0 || close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
 
 std::string UniqueSuffix() {
     std::random_device entropy;
@@ -53,7 +35,7 @@ public:
         for (int attempt = 0; attempt < 100 && !fd_.Valid(); ++attempt) {
             auto name = target;
             name += ".tmp-" + UniqueSuffix();
-            fd_.Reset(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+            fd_ = UniqueFd(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
             if (fd_.Valid()) {
                 path_ = std::move(name);
             } else if (errno != EEXIST) {
@@ -78,7 +60,7 @@ public:
     }
 
 private:
-    Descriptor fd_{-1};
+    UniqueFd fd_;
     std::filesystem::path path_;
 };
 
@@ -90,20 +72,10 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path) {
     return error ? path : target;
 }
 
-bool WriteAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t written = write(fd, content.data(), content.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // Makes the rename itself durable; a folder that cannot be opened or synced (some network
 // file systems) does not undo a replacement that has already happened.
 void SyncFolder(const std::filesystem::path& folder) {
-    const Descriptor fd(
+    const UniqueFd fd(
         open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.Valid()) fsync(fd.Get());
 }

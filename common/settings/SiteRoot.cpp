@@ -6,23 +6,15 @@
 #include <charconv>
 
 #include "common/settings/IniFile.h"
+#include "common/text/StringOps.h"
 
 namespace kavrin {
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
     return text.size() >= prefix.size() &&
-           std::ranges::equal(
-               text.substr(0, prefix.size()), prefix,
-               [&](unsigned char x, unsigned char y) { return lower(x) == lower(y); });
+           EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 // Blanks, controls and bytes outside ASCII have no place in a host name as written here;

@@ -26,6 +26,18 @@ std::string_view TrimView(std::string_view s) {
     return s.substr(begin, end - begin);
 }
 
+std::string_view TrimBlanks(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    return std::ranges::equal(
+        a, b, [&](unsigned char x, unsigned char y) { return lower(x) == lower(y); });
+}
+
 std::string_view SubString(std::string_view s, std::ptrdiff_t p, std::ptrdiff_t n) {
     if (p < 1) p = 1;
     const auto start = static_cast<std::size_t>(p - 1);

@@ -16,6 +16,14 @@ inline std::string Trim(std::string_view s) {
     return std::string(TrimView(s));
 }
 
+// Removes spaces and tabs from both ends; neither occurs as the second byte of a Shift_JIS
+// character.
+std::string_view TrimBlanks(std::string_view s);
+
+// Whether a and b are equal when ASCII letters are folded byte by byte: for ASCII text such as
+// URL parts and option words, and for settings names, which are compared that way.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // Bytes p to p+n-1 (1-based), cut at the end of s; p below 1 counts as 1.
 std::string_view SubString(std::string_view s, std::ptrdiff_t p, std::ptrdiff_t n);
 
