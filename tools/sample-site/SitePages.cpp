@@ -1,5 +1,6 @@
 #include "tools/sample-site/SitePages.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -186,6 +187,11 @@ std::string ResultListPage(const SiteOptions& options, int prefecture,
         }
     }
     const std::string name(PrefectureName(prefecture));
+    const auto faulty = [prefecture](const std::vector<int>& prefectures) {
+        return std::find(prefectures.begin(), prefectures.end(), prefecture) != prefectures.end();
+    };
+    std::string count = WithThousands(listed.size() + (faulty(options.shortList) ? 10 : 0));
+    if (faulty(options.unreadableCount)) count = "多数";
     Page page;
     Head(page, name + "の結婚式場一覧");
     Header(page, false);
@@ -195,10 +201,11 @@ std::string ResultListPage(const SiteOptions& options, int prefecture,
          << "<div class=\"p-clientList__head\">"
          << "<h2 class=\"p-clientList__heading\">検索結果</h2>"
          // Same class as the count, but no count in it: the scanner must pass it over.
-         << "<span class=\"p-result-indicate__number is-empty\">条件を変更する</span>"
-         << "<span class=\"p-result-indicate__number\"><em>" + WithThousands(listed.size()) +
-                "</em>件中</span>"
-         << "<span class=\"p-result-indicate__range\">1" + std::string(listed.empty() ? "" : "～") +
+         << "<span class=\"p-result-indicate__number is-empty\">条件を変更する</span>";
+    if (!faulty(options.missingCount)) {
+        page << "<span class=\"p-result-indicate__number\"><em>" + count + "</em>件中</span>";
+    }
+    page << "<span class=\"p-result-indicate__range\">1" + std::string(listed.empty() ? "" : "～") +
                 std::to_string(listed.size()) + "件を表示</span>"
          << "</div>"
          << "<ul class=\"p-clientList__items\">";

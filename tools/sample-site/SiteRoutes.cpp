@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,11 +107,45 @@ std::string PatternBytes(std::size_t offset, std::size_t length,
     return bytes;
 }
 
+// Makes each generated page fail its first requests (SiteOptions::failFirst), counted per
+// request target, so that a crawler that tries again gets every page in the end.
+class FlakyPages {
+public:
+    explicit FlakyPages(const SiteOptions& options) : options_(options) {}
+
+    // True when this request is answered with the failure.
+    bool Fail(const httplib::Request& req, httplib::Response& res) {
+        if (options_.failFirst <= 0) return false;
+        {
+            const std::lock_guard lock(mutex_);
+            if (++requests_[req.target] > options_.failFirst) return false;
+        }
+        if (options_.failWith == "close") {
+            DropConnection(req.remote_port);
+            res.status = 500;
+            return true;
+        }
+        const int status = std::atoi(options_.failWith.c_str());
+        if (options_.retryAfter >= 0) {
+            res.set_header("Retry-After", std::to_string(options_.retryAfter));
+        }
+        SendHtml(res, status, ErrorPage(status));
+        return true;
+    }
+
+private:
+    const SiteOptions& options_;
+    std::mutex mutex_;
+    std::map<std::string, int> requests_;
+};
+
 void InstallPages(httplib::Server& server, const SiteOptions& options,
                   const std::atomic<bool>& stopping) {
     const auto delay = std::chrono::milliseconds(options.pageDelayMs);
+    const auto flaky = std::make_shared<FlakyPages>(options);
     server.Get("/wedding/clientList/",
                [=, &stopping](const httplib::Request& req, httplib::Response& res) {
+                   if (flaky->Fail(req, res)) return;
                    const int prefecture = std::atoi(req.get_param_value("tdfkn").c_str());
                    if (prefecture < 1 || prefecture > kPrefectureCount || !Pause(delay, stopping)) {
                        return SendHtml(res, 404, ErrorPage(404));
@@ -121,6 +157,7 @@ void InstallPages(httplib::Server& server, const SiteOptions& options,
     server.Get(R"(/wedding/([a-z0-9]+)/(access/)?)", [=, &stopping](const httplib::Request& req,
                                                                     httplib::Response& res) {
         const auto id = ParseVenueCode(req.matches[1].str(), options.venuesPerArea);
+        if (id && flaky->Fail(req, res)) return;
         if (!id || !Pause(delay, stopping)) {
             return SendHtml(res, 404, ErrorPage(404));
         }
@@ -136,6 +173,9 @@ void InstallPages(httplib::Server& server, const SiteOptions& options,
 void InstallFaults(httplib::Server& server, const std::atomic<bool>& stopping) {
     server.Get(R"(/fault/status/(\d{3}))", [](const httplib::Request& req, httplib::Response& res) {
         const int status = std::atoi(req.matches[1].str().c_str());
+        if (req.has_param("retry_after")) {
+            res.set_header("Retry-After", req.get_param_value("retry_after"));
+        }
         SendHtml(res, status, ErrorPage(status));
     });
     server.Get("/fault/close", [](const httplib::Request& req, httplib::Response& res) {

@@ -13,7 +13,10 @@ namespace kavrin::sample {
 // Installs the site's pages and its fault paths on server:
 //   /wedding/clientList/?&tdfkn=NN[&st=...][&ht=...][&tkch=...]  result list
 //   /wedding/<code>/          venue page      /wedding/<code>/access/   access page
-//   /fault/status/<n>         HTML page with status n (e.g. 404, 500)
+//   /fault/status/<n>[?retry_after=V]  HTML page with status n (e.g. 404, 500), with the
+//                             header "Retry-After: V" when asked
+// The list, venue and access pages can also fail their first requests, and the lists can
+// carry an unreadable or missing count or announce more venues than they list (SiteOptions).
 //   /fault/close              connection closed without any response
 //   /fault/truncated?size=N&sent=M   Content-Length N, only M body bytes, then closed
 //   /fault/echo...            the request target and headers as received, as text

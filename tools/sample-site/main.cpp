@@ -2,6 +2,13 @@
 // the tests and the benchmarks.
 //
 //   kavrin-sample-site [--port N] [--seed S] [--venues-per-area K] [--page-delay-ms D]
+//                      [--fail-first N] [--fail-with STATUS|close] [--retry-after S]
+//                      [--unreadable-count LIST] [--missing-count LIST] [--short-list LIST]
+//
+// --fail-first N: every list, venue and access page fails its first N requests (with
+// --fail-with, default 503, and a Retry-After of --retry-after seconds when given). The list
+// options take prefecture codes ("13,27"): an unreadable count, no count line, or a count 10
+// above the venues listed.
 //
 // Prints the port it listens on as its first (and only) line on stdout, then serves until
 // SIGTERM or SIGINT. --port 0 (the default) picks a free port.
@@ -10,12 +17,14 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tools/sample-site/SiteData.h"
 #include "tools/sample-site/SiteRoutes.h"
@@ -30,7 +39,9 @@ struct CommandLine {
 [[noreturn]] void Usage(const char* problem) {
     std::cerr << "kavrin-sample-site: " << problem << "\n"
               << "usage: kavrin-sample-site [--port N] [--seed S] [--venues-per-area K] "
-                 "[--page-delay-ms D]\n";
+                 "[--page-delay-ms D]\n"
+                 "         [--fail-first N] [--fail-with STATUS|close] [--retry-after S]\n"
+                 "         [--unreadable-count LIST] [--missing-count LIST] [--short-list LIST]\n";
     std::exit(2);
 }
 
@@ -46,6 +57,28 @@ long long NumberArg(int argc, char** argv, int& i, long long low, long long high
     return value;
 }
 
+std::string TextArg(int argc, char** argv, int& i) {
+    if (i + 1 >= argc) {
+        Usage("missing value");
+    }
+    return argv[++i];
+}
+
+// "13,27": prefecture codes.
+std::vector<int> PrefectureList(const std::string& text) {
+    std::vector<int> prefectures;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const int prefecture = std::atoi(text.substr(start, comma - start).c_str());
+        if (prefecture < 1 || prefecture > kavrin::sample::kPrefectureCount) {
+            Usage("bad prefecture code");
+        }
+        prefectures.push_back(prefecture);
+        start = comma + 1;
+    }
+    return prefectures;
+}
+
 CommandLine ParseCommandLine(int argc, char** argv) {
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
@@ -58,6 +91,22 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             line.site.venuesPerArea = static_cast<int>(NumberArg(argc, argv, i, 0, 100000));
         } else if (option == "--page-delay-ms") {
             line.site.pageDelayMs = static_cast<int>(NumberArg(argc, argv, i, 0, 600000));
+        } else if (option == "--fail-first") {
+            line.site.failFirst = static_cast<int>(NumberArg(argc, argv, i, 0, 100));
+        } else if (option == "--fail-with") {
+            line.site.failWith = TextArg(argc, argv, i);
+            if (line.site.failWith != "close" &&
+                (std::atoi(line.site.failWith.c_str()) < 400 || line.site.failWith.size() != 3)) {
+                Usage("--fail-with takes an HTTP status from 400 up or close");
+            }
+        } else if (option == "--retry-after") {
+            line.site.retryAfter = static_cast<int>(NumberArg(argc, argv, i, 0, 86400));
+        } else if (option == "--unreadable-count") {
+            line.site.unreadableCount = PrefectureList(TextArg(argc, argv, i));
+        } else if (option == "--missing-count") {
+            line.site.missingCount = PrefectureList(TextArg(argc, argv, i));
+        } else if (option == "--short-list") {
+            line.site.shortList = PrefectureList(TextArg(argc, argv, i));
         } else {
             Usage(("unknown option " + option).c_str());
         }
