@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -114,6 +115,45 @@ FetchOutcome Outcome(FetchStatus status, long httpStatus, std::string detail = {
     return FetchOutcome{status, httpStatus, std::move(detail)};
 }
 
+// Transfer failures that say "not now" rather than "never": the next try may well succeed.
+bool TransferMayPassOnRetry(CURLcode result) {
+    switch (result) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool StatusMayPassOnRetry(long httpStatus) {
+    return httpStatus == 429 || httpStatus == 500 || httpStatus == 502 || httpStatus == 503 ||
+           httpStatus == 504;
+}
+
+// The response's Retry-After (seconds, or an HTTP date turned into seconds from now) when it
+// has one. curl reports a missing header as 0, so its presence is looked up first.
+std::optional<std::chrono::seconds> RetryAfter(CURL* easy) {
+#if LIBCURL_VERSION_NUM >= 0x075300
+    curl_header* header = nullptr;
+    if (curl_easy_header(easy, "Retry-After", 0, CURLH_HEADER, -1, &header) != CURLHE_OK) {
+        return std::nullopt;
+    }
+#endif
+    curl_off_t seconds = 0;
+    if (curl_easy_getinfo(easy, CURLINFO_RETRY_AFTER, &seconds) != CURLE_OK || seconds < 0) {
+        return std::nullopt;
+    }
+    return std::chrono::seconds(seconds);
+}
+
 }  // namespace
 
 // The easy handle keeps its connections in the multi handle's cache between fetches.
@@ -209,6 +249,7 @@ FetchOutcome PageFetcher::DownloadToFile(const std::string& url, const std::stri
     }
     long httpStatus = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &httpStatus);
+    const auto retryAfter = RetryAfter(easy);
     // Removing an unfinished transfer closes its connection; a finished one stays cached.
     curl_multi_remove_handle(multi, easy);
 
@@ -231,14 +272,21 @@ FetchOutcome PageFetcher::DownloadToFile(const std::string& url, const std::stri
         transfer.file.Close();
         const std::string reason =
             handles_->errorText[0] != '\0' ? handles_->errorText : curl_easy_strerror(result);
-        return Outcome(FetchStatus::TransportError, httpStatus, reason);
+        FetchOutcome failed = Outcome(FetchStatus::TransportError, httpStatus, reason);
+        failed.mayPassOnRetry = TransferMayPassOnRetry(result);
+        failed.retryAfter = retryAfter;
+        return failed;
     }
     // A complete response with an empty body still gives the caller an (empty) page.
     if (!transfer.file.Create() || !transfer.file.Close()) {
         return Outcome(FetchStatus::FileError, httpStatus, transfer.file.Failure());
     }
     if (httpStatus >= 400) {
-        return Outcome(FetchStatus::HttpError, httpStatus, "HTTP " + std::to_string(httpStatus));
+        FetchOutcome failed =
+            Outcome(FetchStatus::HttpError, httpStatus, "HTTP " + std::to_string(httpStatus));
+        failed.mayPassOnRetry = StatusMayPassOnRetry(httpStatus);
+        failed.retryAfter = retryAfter;
+        return failed;
     }
     return Outcome(FetchStatus::Ok, httpStatus);
 }

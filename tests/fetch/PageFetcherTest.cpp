@@ -8,9 +8,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -184,6 +186,7 @@ TEST_F(PageFetcherTest, RefusesRedirectsToOtherSchemes) {
         const FetchOutcome outcome =
             fetcher.DownloadToFile(Url("/fault/redirect?to=") + target, page_);
         EXPECT_EQ(outcome.status, FetchStatus::TransportError) << target;
+        EXPECT_FALSE(outcome.mayPassOnRetry) << target;
         EXPECT_FALSE(fs::exists(page_)) << target;
     }
     EXPECT_EQ(fetcher.DownloadToFile("file:///etc/hostname", page_).status,
@@ -203,6 +206,48 @@ TEST_F(PageFetcherTest, SendsOnlyTheUserAgentAndTheEncodedUrl) {
     }
 }
 
+TEST_F(PageFetcherTest, TellsWhichFailuresMayPassAndTheServersRetryAfter) {
+    const auto refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+    const struct {
+        std::string url;
+        bool mayPass;
+        std::optional<std::chrono::seconds> retryAfter;
+    } cases[] = {
+        {Url("/fault/status/429?retry_after=7"), true, std::chrono::seconds(7)},
+        {Url("/fault/status/503?retry_after=0"), true, std::chrono::seconds(0)},
+        {Url("/fault/status/500"), true, std::nullopt},
+        {Url("/fault/status/502"), true, std::nullopt},
+        {Url("/fault/status/504"), true, std::nullopt},
+        {Url("/fault/close"), true, std::nullopt},
+        {Url("/fault/truncated?size=5000&sent=2000"), true, std::nullopt},
+        {refused, true, std::nullopt},
+        {Url("/fault/status/404"), false, std::nullopt},
+        {Url("/fault/status/403?retry_after=5"), false, std::chrono::seconds(5)},
+        {Url("/fault/status/501"), false, std::nullopt},
+        {Url("/fault/bytes?size=10"), false, std::nullopt},
+    };
+    PageFetcher fetcher;
+    for (const auto& c : cases) {
+        const FetchOutcome outcome = fetcher.DownloadToFile(c.url, page_);
+        EXPECT_EQ(outcome.mayPassOnRetry, c.mayPass) << c.url << ": " << outcome.detail;
+        EXPECT_EQ(outcome.retryAfter, c.retryAfter) << c.url;
+    }
+}
+
+TEST_F(PageFetcherTest, RetryAfterAsAnHttpDateIsSecondsFromNow) {
+    char date[64];
+    const std::time_t inTwoMinutes = std::time(nullptr) + 120;
+    std::tm utc{};
+    gmtime_r(&inTwoMinutes, &utc);
+    std::strftime(date, sizeof date, "%a,%%20%d%%20%b%%20%Y%%20%H:%M:%S%%20GMT", &utc);
+    PageFetcher fetcher;
+    const FetchOutcome outcome =
+        fetcher.DownloadToFile(Url("/fault/status/503?retry_after=") + date, page_);
+    ASSERT_TRUE(outcome.retryAfter.has_value()) << date;
+    EXPECT_GE(outcome.retryAfter->count(), 100);
+    EXPECT_LE(outcome.retryAfter->count(), 120);
+}
+
 TEST_F(PageFetcherTest, UncreatableFileIsAFileError) {
     PageFetcher fetcher;
     const FetchOutcome outcome =
@@ -217,6 +262,7 @@ TEST_F(PageFetcherTest, StalledBodyEndsByTheStallTimeOut) {
     PageFetcher fetcher(limits);
     const FetchOutcome outcome = fetcher.DownloadToFile(Url("/fault/stall?sent=1500"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::TransportError);
+    EXPECT_TRUE(outcome.mayPassOnRetry);
     EXPECT_EQ(ReadFile(page_), Pattern(1500));
 }
 
@@ -240,6 +286,7 @@ TEST_F(PageFetcherTest, BodyOverTheSizeCapFailsAndLeavesNoFile) {
         } else {
             EXPECT_EQ(outcome.status, FetchStatus::TransportError) << c.query;
             EXPECT_TRUE(outcome.CountsAsFailure());
+            EXPECT_FALSE(outcome.mayPassOnRetry) << c.query;  // it will be as large next time
             EXPECT_FALSE(fs::exists(page_)) << c.query;
         }
     }
