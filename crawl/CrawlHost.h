@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kavrin {
 
@@ -14,6 +15,21 @@ struct CrawlCounters {
     std::int32_t CurrentArea = 0;  // list index (0-46) of the prefecture being crawled
     std::int32_t TotalCount = 0;   // venue count announced by the current result page
     std::int32_t DoneCount = 0;    // entries handled so far in the current prefecture
+    std::int32_t Retry = 0;        // the further try of a page now waited for, 0 when none
+    std::int32_t Retries = 0;      // the run's most further tries per page
+};
+
+// A prefecture whose venues the run could not all read.
+struct IncompleteArea {
+    enum class Reason {
+        ListNotFetched,   // its result list could not be fetched
+        CountUnreadable,  // the list's count line was missing or not a number
+        Shortfall,        // the list ended before the announced count was reached
+    };
+    std::int32_t area = 0;  // list index 0-46
+    Reason reason = Reason::ListNotFetched;
+    std::int32_t announced = 0;  // TotalCount of the list
+    std::int32_t read = 0;       // DoneCount when the list ended
 };
 
 // How a run ended, beyond the rows it wrote.
@@ -24,6 +40,11 @@ struct RunOutcome {
     std::string unexpectedError;  // non-empty when the crawl stopped on an unexpected failure
     bool terminated = false;      // the run's terminate flag was raised before it ended
     int rowsWritten = 0;          // venue rows written to the CSV file
+    // Prefectures not read in full, in crawl order; none for a run that was stopped early.
+    std::vector<IncompleteArea> incompleteAreas;
+
+    // Pages were lost or a prefecture was not read in full.
+    bool Incomplete() const { return failedPages > 0 || !incompleteAreas.empty(); }
 };
 
 // The one interface between the crawl engine and whoever runs it (window or command line).

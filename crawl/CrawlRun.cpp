@@ -1,6 +1,7 @@
 #include "crawl/CrawlRun.h"
 
 #include "common/fetch/SiteUrl.h"
+#include "crawl/RetryWait.h"
 
 namespace kavrin {
 
@@ -24,10 +25,35 @@ PageLines CrawlRun::FetchPage(const std::string& url, bool pauseBeforeLoading) {
     if (CsvFile.Failed()) return {};
     // Page text must not steer the crawler to another host or port: such an address is not
     // requested, counts as no failure and reads as no page.
+    lastFetchFailed_ = false;
     if (!IsOnSite(SiteRoot, url)) return {};
-    if (pages_.Download(url).CountsAsFailure()) ++failedPages_;
+    lastFetchFailed_ = DownloadWithRetries(url).CountsAsFailure();
+    if (lastFetchFailed_) ++failedPages_;
     if (pauseBeforeLoading) worker_.Pause(settings.pause);
     return pages_.LoadLines();
+}
+
+FetchOutcome CrawlRun::DownloadWithRetries(const std::string& url) {
+    FetchOutcome outcome = pages_.Download(url);
+    for (int retry = 1; retry <= settings.retries && outcome.mayPassOnRetry; ++retry) {
+        if (Terminated()) break;
+        counters.Retry = retry;
+        counters.Retries = settings.retries;
+        ShowStatusText();
+        worker_.Pause(RetryWait(retry, settings.pause, outcome.retryAfter, settings.retryUnit));
+        if (Terminated()) break;
+        outcome = pages_.Download(url);
+    }
+    if (counters.Retry != 0) {
+        counters.Retry = 0;
+        ShowStatusText();
+    }
+    return outcome;
+}
+
+void CrawlRun::RecordIncompleteArea(IncompleteArea::Reason reason) {
+    incompleteAreas_.push_back(
+        {counters.CurrentArea, reason, counters.TotalCount, counters.DoneCount});
 }
 
 void CrawlRun::SetUpProgress() {

@@ -43,7 +43,11 @@ public:
     // Fetches url into the scratch page and reads it back as raw lines, pausing the run's
     // pause in between when asked (the page readers do, the result list does not). A url
     // that leaves SiteRoot's scheme, host or port (IsOnSite) is not fetched and gives no lines.
+    // A failure that may pass is tried again up to settings.retries times, after a wait that
+    // a cancel cuts short; only the last try counts.
     PageLines FetchPage(const std::string& url, bool pauseBeforeLoading);
+    // Whether the last FetchPage ended in a failed page.
+    bool LastFetchFailed() const { return lastFetchFailed_; }
 
     void SetUpProgress();
     void StepProgress();
@@ -54,16 +58,23 @@ public:
     void WriteListedRow();
     void WriteVenueRow();
 
+    // Notes a prefecture that was not read in full.
+    void RecordIncompleteArea(IncompleteArea::Reason reason);
+    const std::vector<IncompleteArea>& IncompleteAreas() const { return incompleteAreas_; }
+
     int FailedPages() const { return failedPages_; }
     int RowsWritten() const { return rowsWritten_; }
 
 private:
     void RowWritten();
+    FetchOutcome DownloadWithRetries(const std::string& url);
 
     WorkerControl& worker_;
     CrawlHost& host_;
     PageSource& pages_;
     int failedPages_ = 0;
+    bool lastFetchFailed_ = false;
+    std::vector<IncompleteArea> incompleteAreas_;
     int rowsWritten_ = 0;
 };
 

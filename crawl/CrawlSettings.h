@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/fetch/FetchLimits.h"
+#include "common/settings/RetrySetting.h"
 #include "common/settings/SiteRoot.h"
 #include "crawl/Catalog.h"
 #include "crawl/CsvWriter.h"
@@ -21,6 +22,11 @@ struct CrawlSettings {
     std::chrono::milliseconds pause = kDefaultPause;  // after each venue and access page
     CsvEncoding encoding = CsvEncoding::ShiftJis;
     FetchLimits fetchLimits;
+    // Further tries of a page whose fetch failed in a way that may pass (0 to kMaxRetries).
+    int retries = kDefaultRetries;
+    // What "a second" of the retry waits is: the back-off and Retry-After are counted in it.
+    // Only tests make it shorter.
+    std::chrono::milliseconds retryUnit{1000};
 };
 
 }  // namespace kavrin

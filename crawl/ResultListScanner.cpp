@@ -72,6 +72,30 @@ void HandleCounterOnlyEntry(CrawlRun& run, std::string_view line) {
     run.ShowStatusText();
 }
 
+// Whether the scan would count an entry of the list, had it a count to go by.
+bool HasVenueEntries(const PageLines& lines) {
+    std::string path;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (IsOrdinaryEntry(lines, i) ? VenuePathOfLink(lines[i - 1], path)
+                                      : IsCounterOnlyEntry(lines[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A list that could not be fetched, or whose count the scanner cannot read although it lists
+// venues, would otherwise pass for a prefecture without venues.
+void RecordUnreadList(CrawlRun& run, const PageLines& lines) {
+    if (run.Terminated()) return;
+    if (run.LastFetchFailed()) {
+        run.RecordIncompleteArea(IncompleteArea::Reason::ListNotFetched);
+    } else if (run.counters.TotalCount < 0 ||
+               (run.counters.TotalCount == 0 && HasVenueEntries(lines))) {
+        run.RecordIncompleteArea(IncompleteArea::Reason::CountUnreadable);
+    }
+}
+
 }  // namespace
 
 std::int32_t ReadAnnouncedCount(CrawlRun& run, const PageLines& lines) {
@@ -99,6 +123,7 @@ void CrawlArea(CrawlRun& run) {
 
     counters.TotalCount = ReadAnnouncedCount(run, lines);
     if (counters.TotalCount < 1 || run.Terminated()) {
+        RecordUnreadList(run, lines);
         run.ShowStatusText();
         return;
     }
@@ -111,6 +136,10 @@ void CrawlArea(CrawlRun& run) {
         }
         if (counters.DoneCount >= counters.TotalCount) break;
         if (run.Terminated()) break;
+    }
+    // A site that pages its results lists fewer venues than it announces.
+    if (counters.DoneCount < counters.TotalCount && !run.Terminated()) {
+        run.RecordIncompleteArea(IncompleteArea::Reason::Shortfall);
     }
 }
 

@@ -74,6 +74,11 @@ bool IsHostAndPort(std::string_view authority) {
 
 }  // namespace
 
+bool IsPlaceholderSiteRoot(std::string_view siteRoot) {
+    const auto valid = ValidSiteRoot(siteRoot);
+    return valid && EqualsIgnoringAsciiCase(*valid, kDefaultSiteRoot);
+}
+
 std::string ReadSiteRoot(const IniFile& settings) {
     // ReadString already drops blanks around the value.
     auto value = settings.ReadString(kConfigSection, kSiteRootKey, "");

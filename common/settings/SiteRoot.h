@@ -20,6 +20,10 @@ inline constexpr std::string_view kSiteRootForm =
 
 class IniFile;
 
+// Whether a site address is the built-in placeholder: a copy that has never been told its
+// site. Letter case and a closing "/" make no difference.
+bool IsPlaceholderSiteRoot(std::string_view siteRoot);
+
 // The "SiteRoot" value of section "Config" without surrounding blanks, or kDefaultSiteRoot when
 // it is missing or empty.
 std::string ReadSiteRoot(const IniFile& settings);

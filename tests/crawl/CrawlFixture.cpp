@@ -48,8 +48,10 @@ void RecordingHost::StepProgress(const CrawlCounters& c) {
 }
 
 void RecordingHost::ShowStatusText(const CrawlCounters& c) {
-    events.push_back("status " + std::to_string(c.CurrentArea) + " " + std::to_string(c.DoneCount) +
-                     "/" + std::to_string(c.TotalCount));
+    std::string event = "status " + std::to_string(c.CurrentArea) + " " +
+                        std::to_string(c.DoneCount) + "/" + std::to_string(c.TotalCount);
+    if (c.Retry > 0) event += " retry " + std::to_string(c.Retry) + "/" + std::to_string(c.Retries);
+    events.push_back(event);
     if (onStatus) onStatus(c);
 }
 
@@ -67,6 +69,7 @@ CrawlFixture::CrawlFixture()
     std::filesystem::create_directories(dir);
     settings.siteRoot = kSite;
     settings.pause = std::chrono::milliseconds(0);
+    settings.retryUnit = std::chrono::milliseconds(1);
     settings.outputPath = (dir / "out.csv").string();
     settings.categoryTicked.fill(true);
 }
@@ -96,6 +99,26 @@ void CrawlFixture::Crawl(std::vector<int> areas) {
     const auto lines = SplitPageLines(bytes);
     for (std::size_t i = 1; i < lines.size(); ++i)
         rows.push_back(AnsiToUtf8(lines[i]));
+}
+
+std::vector<std::string> IncompleteAreas(const RunOutcome& outcome) {
+    std::vector<std::string> areas;
+    for (const auto& area : outcome.incompleteAreas) {
+        std::string text = std::to_string(area.area);
+        switch (area.reason) {
+            case IncompleteArea::Reason::ListNotFetched:
+                text += " list failed";
+                break;
+            case IncompleteArea::Reason::CountUnreadable:
+                text += " unread";
+                break;
+            case IncompleteArea::Reason::Shortfall:
+                text += " read " + std::to_string(area.read) + "/" + std::to_string(area.announced);
+                break;
+        }
+        areas.push_back(text);
+    }
+    return areas;
 }
 
 std::string Row(const std::map<int, std::string>& fields) {

@@ -56,7 +56,8 @@ public:
     void ShowStatusText(const CrawlCounters& counters) override;
     void ReportEndOfRun(const RunOutcome& outcome) override;
 
-    std::vector<std::string> events;  // "setup 3", "step 12", "status 12 1/3", "end"
+    // "setup 3", "step 12", "status 12 1/3", "status 12 0/0 retry 1/2", "end"
+    std::vector<std::string> events;
     int endCalls = 0;
     RunOutcome outcome;
     bool busyDuringEnd = true;
@@ -90,6 +91,9 @@ public:
     RecordingHost host;
     TMyThread* thread = nullptr;
 };
+
+// The prefectures a run did not read in full: "12 unread", "3 list failed", "1 read 5/100".
+std::vector<std::string> IncompleteAreas(const RunOutcome& outcome);
 
 // One CSV row (UTF-8) from the fields that are set; all others empty.
 std::string Row(const std::map<int, std::string>& fields);

@@ -132,6 +132,8 @@ TEST_F(ListScan, StopsAtTheAnnouncedCountOrAtTheLastLine) {
                                "setup 2", "step 0", "status 0 1/3", "status 0 2/3", "status 0 3/3",
                                "step 1", "status 1 1/100", "status 1 2/100", "status 1 3/100",
                                "status 1 4/100", "status 1 5/100", "end"}));
+    // A list that ends before its count (a site that pages its results) is not read in full.
+    EXPECT_EQ(IncompleteAreas(host.outcome), std::vector<std::string>{"1 read 5/100"});
 }
 
 TEST_F(ListScan, ShowsTheCountOnceAndReadsNothingWhenItIsBelowOne) {
@@ -145,6 +147,17 @@ TEST_F(ListScan, ShowsTheCountOnceAndReadsNothingWhenItIsBelowOne) {
                                                      "status 1 0/-1", "step 2", "status 2 0/0",
                                                      "step 3", "status 3 0/0", "end"}));
     EXPECT_EQ(host.FRowsWritten.load(), 0);
+    // None of these is an empty search: venues are listed, or the list never came.
+    EXPECT_EQ(IncompleteAreas(host.outcome),
+              (std::vector<std::string>{"0 unread", "1 unread", "2 unread", "3 list failed"}));
+}
+
+TEST_F(ListScan, AnEmptyListWithoutACountIsAnEmptySearch) {
+    ServeList(0, ListPage("0件中", {"<h2 class=\"heading\">検索結果</h2>"}));
+    ServeList(1, Lines({"<html>", "<p>該当なし</p>", "</html>"}));
+    Crawl({0, 1});
+    EXPECT_TRUE(IncompleteAreas(host.outcome).empty());
+    EXPECT_FALSE(host.outcome.Incomplete());
 }
 
 TEST_F(ListScan, ACancelFinishesTheEntryInHandAndStartsNoFurtherPrefecture) {
@@ -159,6 +172,7 @@ TEST_F(ListScan, ACancelFinishesTheEntryInHandAndStartsNoFurtherPrefecture) {
     EXPECT_EQ(rows.size(), 1u);
     EXPECT_EQ(host.events, (std::vector<std::string>{"setup 2", "step 0", "status 0 1/3", "end"}));
     EXPECT_TRUE(host.outcome.terminated);
+    EXPECT_TRUE(IncompleteAreas(host.outcome).empty());  // stopped, not short
 }
 
 }  // namespace
