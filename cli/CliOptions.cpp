@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/settings/RetrySetting.h"
 #include "common/text/StringOps.h"
 
 namespace kavrin {
@@ -88,6 +89,12 @@ std::variant<std::chrono::milliseconds, UsageError> ParsePause(std::string_view 
     return std::chrono::milliseconds(value);
 }
 
+std::variant<int, UsageError> ParseRetries(std::string_view text) {
+    if (const auto retries = RetriesFromText(text)) return *retries;
+    return UsageError{"--retries: \"" + std::string(text) + "\" is not a number from 0 to " +
+                      std::to_string(kMaxRetries)};
+}
+
 std::variant<CsvEncoding, UsageError> ParseEncoding(std::string_view text) {
     if (EqualsIgnoringAsciiCase(text, "shift_jis")) return CsvEncoding::ShiftJis;
     if (EqualsIgnoringAsciiCase(text, "utf-8")) return CsvEncoding::Utf8;
@@ -107,6 +114,7 @@ std::optional<UsageError> ApplyValueOption(std::string_view name, std::string_vi
     if (name == "--area") return Assign(ParseAreaList(value), options.areas);
     if (name == "--category") return Assign(ParseCategoryList(value), options.categories);
     if (name == "--delay-ms") return Assign(ParsePause(value), options.pause);
+    if (name == "--retries") return Assign(ParseRetries(value), options.retries);
     if (name == "--encoding") return Assign(ParseEncoding(value), options.encoding);
     if (name == "--output") {
         if (value.empty()) return UsageError{"--output: the file name is empty"};
@@ -125,7 +133,8 @@ std::optional<UsageError> ApplyValueOption(std::string_view name, std::string_vi
 
 bool TakesValue(std::string_view name) {
     return name == "--area" || name == "--category" || name == "--output" ||
-           name == "--site-root" || name == "--delay-ms" || name == "--encoding";
+           name == "--site-root" || name == "--delay-ms" || name == "--encoding" ||
+           name == "--retries";
 }
 
 }  // namespace
@@ -171,8 +180,8 @@ std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::str
 
 std::string_view UsageText() {
     return "Usage: kavrin-crawl [--area LIST] [--category LIST] [--output FILE]\n"
-           "                    [--site-root URL] [--delay-ms N] [--encoding shift_jis|utf-8]\n"
-           "                    [--quiet]\n"
+           "                    [--site-root URL] [--delay-ms N] [--retries N]\n"
+           "                    [--encoding shift_jis|utf-8] [--quiet]\n"
            "\n"
            "Crawls the wedding-venue listings of the ticked prefectures into a CSV file.\n"
            "\n"
@@ -181,13 +190,24 @@ std::string_view UsageText() {
            "                    (either left out: the selection remembered in kavrin.ini)\n"
            "  --output FILE     CSV file, default カヴリン結婚式場一覧.csv; \".csv\" is added\n"
            "                    unless the name ends in it; an existing file is replaced\n"
-           "  --site-root URL   the site's address (default: SiteRoot in kavrin.ini)\n"
+           "                    only by a run that writes rows (it goes to FILE.part first)\n"
+           "  --site-root URL   the site's address (default: SiteRoot in kavrin.ini; one of\n"
+           "                    them must be set)\n"
            "  --delay-ms N      pause after each venue and access page, default 300\n"
+           "  --retries N       further tries of a page that failed in a way that may pass,\n"
+           "                    0-10 (default: Retries in kavrin.ini, else 2)\n"
            "  --encoding ENC    shift_jis (default) or utf-8 (with byte-order mark)\n"
            "  --quiet           print errors only\n"
            "\n"
-           "Exit status: 0 rows written, 1 nothing found, 2 bad usage or empty selection,\n"
-           "3 output file not written, 4 site not reachable, 5 internal error, 130 interrupted.\n";
+           "Exit status:\n"
+           "  0    complete, rows written\n"
+           "  1    complete, nothing found\n"
+           "  2    bad usage, empty selection or no usable site address\n"
+           "  3    the CSV file could not be created or written\n"
+           "  4    incomplete and no row written (pages not fetched, result lists unreadable)\n"
+           "  5    unexpected failure\n"
+           "  6    incomplete, the rows that were read are written\n"
+           "  130  interrupted (the rows written so far are kept)\n";
 }
 
 }  // namespace kavrin

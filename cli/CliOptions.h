@@ -21,6 +21,7 @@ struct CliOptions {
     std::string outputPath{kDefaultOutputName};  // before the ".csv" rule
     std::optional<std::string> siteRoot;
     std::chrono::milliseconds pause = kDefaultPause;
+    std::optional<int> retries;  // none: Retries in the settings file, else kDefaultRetries
     CsvEncoding encoding = CsvEncoding::ShiftJis;
     bool quiet = false;
     bool showHelp = false;

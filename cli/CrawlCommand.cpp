@@ -8,6 +8,7 @@
 
 #include "cli/CommandLineHost.h"
 #include "cli/Messages.h"
+#include "cli/PartFile.h"
 #include "cli/ProgressDisplay.h"
 #include "cli/RunReport.h"
 #include "cli/StopSignals.h"
@@ -35,6 +36,21 @@ RunOutcome EndedWithoutReport() {
     return outcome;
 }
 
+// Puts the run's rows in place of the output, or leaves the earlier file as it was.
+void SettleOutput(PartFile& part, RunSummary& summary) {
+    if (KeepsRows(summary)) {
+        summary.replaceError = part.ReplaceOutput();
+        summary.fate = summary.replaceError.empty() ? OutputFate::Replaced : OutputFate::PartKept;
+        summary.partPath = AbsolutePath(part.Path().string());
+        return;
+    }
+    std::error_code error;
+    const bool earlier =
+        std::filesystem::exists(std::filesystem::symlink_status(summary.outputPath, error)) &&
+        !error;
+    summary.fate = earlier ? OutputFate::EarlierKept : OutputFate::NoneWritten;
+}
+
 }  // namespace
 
 int RunCrawlCommand(const CrawlSettings& settings, bool quiet, std::ostream& diagnostics) {
@@ -42,13 +58,22 @@ int RunCrawlCommand(const CrawlSettings& settings, bool quiet, std::ostream& dia
     std::signal(SIGPIPE, SIG_IGN);
     StopSignals signals;  // before the worker exists, so it inherits the blocked mask
 
+    std::string partError;
+    auto part = PartFile::Create(settings.outputPath, partError);
+    if (!part) {
+        diagnostics << kProgramName << ": " << partError << "; nothing was fetched\n";
+        return kExitOutputFile;
+    }
+    CrawlSettings runSettings = settings;
+    runSettings.outputPath = part->Path().string();
+
     ProgressDisplay display(diagnostics, DisplayMode(quiet));
     CommandLineHost host(display);
     const auto started = std::chrono::steady_clock::now();
 
     RunSummary summary;
     {
-        TMyThread worker(host, settings);
+        TMyThread worker(host, runSettings);
         worker.Start();
         summary.interrupted = host.ServeUntilEndOfRun(worker, signals);
         worker.WaitFor();
@@ -61,6 +86,7 @@ int RunCrawlCommand(const CrawlSettings& settings, bool quiet, std::ostream& dia
     summary.siteRoot = settings.siteRoot;
     summary.outputPath = AbsolutePath(settings.outputPath);
     summary.rowCount = summary.outcome.rowsWritten;
+    SettleOutput(*part, summary);
 
     const auto verdict = JudgeRun(summary);
     if (!quiet && summary.outcome.csvCreated) {

@@ -14,8 +14,14 @@ std::string_view AreaName(std::int32_t index) {
 }  // namespace
 
 std::string StatusText(const CrawlCounters& counters) {
-    return std::string(AreaName(counters.CurrentArea)) + " - 結婚式場情報 取得中 " +
-           std::to_string(counters.DoneCount) + "件/" + std::to_string(counters.TotalCount) + "件";
+    std::string text = std::string(AreaName(counters.CurrentArea)) + " - 結婚式場情報 取得中 " +
+                       std::to_string(counters.DoneCount) + "件/" +
+                       std::to_string(counters.TotalCount) + "件";
+    if (counters.Retry > 0) {
+        text +=
+            " 再試行 " + std::to_string(counters.Retry) + "/" + std::to_string(counters.Retries);
+    }
+    return text;
 }
 
 ProgressDisplay::ProgressDisplay(std::ostream& out, Mode mode) : out_(out), mode_(mode) {}
@@ -35,6 +41,8 @@ void ProgressDisplay::Step(const CrawlCounters& counters) {
 
 void ProgressDisplay::Status(const CrawlCounters& counters) {
     const auto line = Prefix() + StatusText(counters);
+    // A log keeps every retry: it tells of a site that was not answering.
+    if (mode_ == Mode::Lines && counters.Retry > 0) out_ << line << '\n' << std::flush;
     if (mode_ == Mode::Lines) pendingLine_ = line;
     if (mode_ == Mode::Terminal) Redraw(line);
 }

@@ -7,7 +7,8 @@
 
 namespace kavrin {
 
-// The window's status line: "東京都 - 結婚式場情報 取得中 3件/25件".
+// The window's status line: "東京都 - 結婚式場情報 取得中 3件/25件", and " 再試行 1/2" while a
+// page is tried again.
 std::string StatusText(const CrawlCounters& counters);
 
 // Progress of a run on a stream. On a terminal one line is redrawn in place; elsewhere

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/Messages.h"
+#include "crawl/Catalog.h"
 
 namespace kavrin {
 
@@ -14,6 +15,77 @@ std::string Plural(std::int64_t count, std::string_view one, std::string_view ma
 
 }  // namespace
 
+namespace {
+
+std::string AreaName(std::int32_t area) {
+    if (area < 0 || static_cast<std::size_t>(area) >= kPrefectureNames.size()) return "?";
+    return std::string(kPrefectureNames[static_cast<std::size_t>(area)]);
+}
+
+std::string IncompleteReason(const IncompleteArea& area) {
+    switch (area.reason) {
+        case IncompleteArea::Reason::ListNotFetched:
+            return "result list not fetched";
+        case IncompleteArea::Reason::CountUnreadable:
+            return "result list unreadable";
+        case IncompleteArea::Reason::Shortfall:
+            break;
+    }
+    return std::to_string(area.read) + " of " + std::to_string(area.announced) + " venues read";
+}
+
+// What became of the output, for the end of a message; empty when the rows replaced it.
+std::string FateText(const RunSummary& summary) {
+    switch (summary.fate) {
+        case OutputFate::Replaced:
+            break;
+        case OutputFate::EarlierKept:
+            return "the earlier " + summary.outputPath + " was kept as it was";
+        case OutputFate::NoneWritten:
+            return "no file was written";
+        case OutputFate::PartKept:
+            return "the rows are in " + summary.partPath;
+    }
+    return {};
+}
+
+// "; " and the fate, when there is one to tell.
+std::string FateSuffix(const RunSummary& summary) {
+    const std::string fate = FateText(summary);
+    return fate.empty() ? fate : "; " + fate;
+}
+
+std::string IncompleteText(const RunSummary& summary) {
+    const auto& outcome = summary.outcome;
+    std::string text;
+    if (outcome.failedPages > 0) {
+        text = Plural(outcome.failedPages, "page", "pages") +
+               " could not be fetched from SiteRoot " + summary.siteRoot;
+    }
+    if (!outcome.incompleteAreas.empty()) {
+        if (!text.empty()) text += "; ";
+        text += "not read in full: " + IncompleteAreasText(outcome.incompleteAreas);
+    }
+    return text;
+}
+
+}  // namespace
+
+bool KeepsRows(const RunSummary& summary) {
+    const auto& outcome = summary.outcome;
+    return summary.rowsWritten && outcome.csvCreated && !outcome.csvWriteFailed &&
+           outcome.unexpectedError.empty();
+}
+
+std::string IncompleteAreasText(const std::vector<IncompleteArea>& areas) {
+    std::string text;
+    for (const auto& area : areas) {
+        if (!text.empty()) text += ", ";
+        text += AreaName(area.area) + " (" + IncompleteReason(area) + ")";
+    }
+    return text;
+}
+
 RunVerdict JudgeRun(const RunSummary& summary) {
     const auto& outcome = summary.outcome;
     if (!outcome.csvCreated) {
@@ -22,25 +94,31 @@ RunVerdict JudgeRun(const RunSummary& summary) {
     }
     if (outcome.csvWriteFailed) {
         return {kExitOutputFile,
-                "writing the output file " + summary.outputPath + " failed; it is incomplete"};
+                "writing the output file " + summary.outputPath + " failed" + FateSuffix(summary)};
+    }
+    if (summary.fate == OutputFate::PartKept) {
+        return {kExitOutputFile, "cannot replace " + summary.outputPath + " (" +
+                                     summary.replaceError + ")" + FateSuffix(summary)};
     }
     if (summary.interrupted) {
+        if (!summary.rowsWritten) return {kExitInterrupted, "interrupted" + FateSuffix(summary)};
         return {kExitInterrupted, "interrupted; " + summary.outputPath + " keeps the " +
                                       Plural(summary.rowCount, "row", "rows") + " written so far"};
     }
     if (!outcome.unexpectedError.empty()) {
-        return {kExitInternalError,
-                "the crawl stopped on an unexpected failure: " + outcome.unexpectedError + " (" +
-                    summary.outputPath + " keeps the rows written so far)"};
+        return {kExitInternalError, "the crawl stopped on an unexpected failure: " +
+                                        outcome.unexpectedError + FateSuffix(summary)};
+    }
+    if (outcome.Incomplete() && summary.rowsWritten) {
+        return {kExitIncompleteWithRows, "incomplete: " + IncompleteText(summary)};
+    }
+    if (outcome.Incomplete()) {
+        return {kExitIncomplete, "incomplete, no row written: " + IncompleteText(summary) +
+                                     ": check --site-root (or SiteRoot in kavrin.ini) and the "
+                                     "connection" +
+                                     FateSuffix(summary)};
     }
     if (summary.rowsWritten) return {kExitRowsWritten, {}};
-    if (outcome.failedPages > 0) {
-        return {kExitSiteUnreachable,
-                Plural(outcome.failedPages, "page", "pages") +
-                    " could not be fetched from SiteRoot " + summary.siteRoot +
-                    " and no row was written: check --site-root (or SiteRoot in kavrin.ini) and "
-                    "the connection"};
-    }
     return {kExitNothingFound, std::string(kNothingFoundText)};
 }
 
@@ -60,9 +138,14 @@ std::string FormatElapsed(std::chrono::steady_clock::duration elapsed) {
 }
 
 std::string SummaryLine(const RunSummary& summary) {
-    return Plural(summary.rowCount, "row", "rows") + " written, " +
-           Plural(summary.outcome.failedPages, "page", "pages") + " not fetched, " +
-           FormatElapsed(summary.elapsed) + ", " + summary.outputPath;
+    std::string line = Plural(summary.rowCount, "row", "rows") + " written, " +
+                       Plural(summary.outcome.failedPages, "page", "pages") + " not fetched, " +
+                       FormatElapsed(summary.elapsed) + ", " + summary.outputPath;
+    line += FateSuffix(summary);
+    if (!summary.outcome.incompleteAreas.empty()) {
+        line += "; not read in full: " + IncompleteAreasText(summary.outcome.incompleteAreas);
+    }
+    return line;
 }
 
 }  // namespace kavrin

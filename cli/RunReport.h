@@ -4,19 +4,17 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/ExitStatus.h"
 #include "crawl/CrawlHost.h"
 
 namespace kavrin {
 
-// kavrin-crawl's exit statuses.
-enum ExitStatus : int {
-    kExitRowsWritten = 0,
-    kExitNothingFound = 1,
-    kExitUsage = 2,            // bad command line, or nothing ticked
-    kExitOutputFile = 3,       // the CSV file could not be created or written
-    kExitSiteUnreachable = 4,  // pages failed and no row was written
-    kExitInternalError = 5,    // the crawl stopped on an unexpected failure
-    kExitInterrupted = 130,    // SIGINT, SIGTERM, SIGHUP or SIGQUIT
+// What became of the output file at the end of a run.
+enum class OutputFate {
+    Replaced,     // the run's rows replaced it (or made it)
+    EarlierKept,  // the run wrote no row worth keeping; the earlier file is as it was
+    NoneWritten,  // as EarlierKept, but there was no earlier file
+    PartKept,     // the rows could not be moved into place; they stay in the part file
 };
 
 // Everything known about a finished run.
@@ -27,6 +25,9 @@ struct RunSummary {
     bool interrupted = false;   // a stop signal raised the terminate flag
     std::string siteRoot;
     std::string outputPath;
+    OutputFate fate = OutputFate::Replaced;
+    std::string partPath;      // the part file, for PartKept
+    std::string replaceError;  // why the part file could not replace the output
     std::chrono::steady_clock::duration elapsed{};
 };
 
@@ -39,8 +40,16 @@ struct RunVerdict {
 // for a search that found nothing, and a failure never passes for success.
 RunVerdict JudgeRun(const RunSummary& summary);
 
-// "123 rows written, 2 pages not fetched, 4.5 s, /path/file.csv"
+// Whether the rows of a run are to replace the output: it wrote some, its file is whole and
+// no unexpected failure cut it short.
+bool KeepsRows(const RunSummary& summary);
+
+// "123 rows written, 2 pages not fetched, 4.5 s, /path/file.csv", then what became of an
+// earlier file and the prefectures that were not read in full.
 std::string SummaryLine(const RunSummary& summary);
+
+// "東京都 (list not fetched), 大阪府 (30 of 100 venues read)"; empty when none.
+std::string IncompleteAreasText(const std::vector<IncompleteArea>& areas);
 
 std::string FormatElapsed(std::chrono::steady_clock::duration elapsed);
 

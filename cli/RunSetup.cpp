@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/Messages.h"
+#include "common/settings/RetrySetting.h"
 #include "common/settings/Selection.h"
 #include "common/settings/SiteRoot.h"
 #include "crawl/OutputFileName.h"
@@ -38,6 +39,21 @@ std::variant<CrawlSettings, UsageError> ResolveRun(const CliOptions& options,
         auto siteRoot = ReadCheckedSiteRoot(settingsFile);
         if (!siteRoot.error.empty()) return UsageError{std::move(siteRoot.error)};
         settings.siteRoot = std::move(siteRoot.value);
+    }
+    // A fresh copy must not send a single request before it is told its site.
+    if (IsPlaceholderSiteRoot(settings.siteRoot)) {
+        return UsageError{
+            "no site address is set: put SiteRoot=https://... in section [Config] "
+            "of " +
+            settingsFile.Path().string() + ", or pass --site-root URL"};
+    }
+
+    if (options.retries) {
+        settings.retries = *options.retries;
+    } else {
+        auto retries = ReadCheckedRetries(settingsFile);
+        if (!retries.error.empty()) return UsageError{std::move(retries.error)};
+        settings.retries = retries.value;
     }
 
     settings.outputPath = WithCsvExtension(options.outputPath);

@@ -1,10 +1,12 @@
 // kavrin-crawl as a user runs it, against the sample site.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -102,6 +104,20 @@ int ClosedPort() {
     return ntohs(address.sin_port);
 }
 
+// Holds an exclusive lock on a file, as a running kavrin-crawl holds its part file.
+class UniqueFdGuard {
+public:
+    explicit UniqueFdGuard(const fs::path& path) : fd_(open(path.c_str(), O_RDONLY)) {
+        flock(fd_, LOCK_EX);
+    }
+    ~UniqueFdGuard() { close(fd_); }
+    UniqueFdGuard(const UniqueFdGuard&) = delete;
+    UniqueFdGuard& operator=(const UniqueFdGuard&) = delete;
+
+private:
+    int fd_;
+};
+
 class CrawlCommand : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { site_ = new SampleSite(); }
@@ -182,12 +198,123 @@ TEST_F(CrawlCommand, OutputInAMissingFolderExits3WithoutFetching) {
 TEST_F(CrawlCommand, UnreachableSiteExits4NamingTheSiteRoot) {
     const auto root = "http://127.0.0.1:" + std::to_string(ClosedPort());
     const auto run = RunCrawl({"--area", "13,27", "--category", "1", "--site-root", root,
-                               "--delay-ms", "0", "--output", "out.csv"},
+                               "--delay-ms", "0", "--retries", "0", "--output", "out.csv"},
                               folder_.Path());
     EXPECT_EQ(run.exitStatus, 4);
     EXPECT_THAT(run.err, HasSubstr(root));
     EXPECT_THAT(run.err, Not(HasSubstr(kNothingFoundText)));
-    EXPECT_EQ(Records(Cp932ToUtf8(ReadBytes(folder_ / "out.csv"))).size(), 1u);  // header only
+    EXPECT_THAT(run.err, HasSubstr("no file was written"));
+    EXPECT_FALSE(fs::exists(folder_ / "out.csv"));
+    EXPECT_FALSE(fs::exists(folder_ / "out.csv.part"));
+}
+
+// Each way a run can end, against a site with the fault that causes it. The earlier file is
+// replaced only by a run that wrote rows.
+struct StatusCase {
+    const char* name;
+    std::vector<std::string> siteArgs;
+    std::vector<std::string> crawlArgs;
+    int exitStatus;
+    std::string told;  // part of stderr
+    bool replaced;
+};
+
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CrawlCommandStatus : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(CrawlCommandStatus, ExitStatusMessageAndTheEarlierFile) {
+    const auto& c = GetParam();
+    const TempFolder folder;
+    const SampleSite site(c.siteArgs);
+    const std::string earlier = "earlier rows\r\n";
+    WriteBytes(folder / "out.csv", earlier);
+    std::vector<std::string> args{"--site-root", site.Root(), "--delay-ms", "0",
+                                  "--output",    "out.csv",   "--area",     "13",
+                                  "--category",  "1"};
+    args.insert(args.end(), c.crawlArgs.begin(), c.crawlArgs.end());
+    const auto run = RunCrawl(args, folder.Path());
+
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
+    EXPECT_THAT(run.err, HasSubstr(c.told));
+    const auto bytes = ReadBytes(folder / "out.csv");
+    if (c.replaced) {
+        EXPECT_TRUE(Cp932ToUtf8(bytes).starts_with("\"式場コード\"")) << bytes;
+    } else {
+        EXPECT_EQ(bytes, earlier);
+        EXPECT_THAT(run.err, HasSubstr("the earlier " + (folder / "out.csv").string() +
+                                       " was kept as it was"));
+    }
+    EXPECT_FALSE(fs::exists(folder / "out.csv.part"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CrawlCommandStatus,
+    ::testing::Values(
+        StatusCase{"Complete", {}, {}, 0, " rows written, 0 pages not fetched", true},
+        StatusCase{"CompleteAfterRetries",
+                   {"--fail-first", "2", "--retry-after", "0"},
+                   {},
+                   0,
+                   "東京都 - 結婚式場情報 取得中 0件/0件 再試行 2/2",
+                   true},
+        StatusCase{"NothingFound", {"--venues-per-area", "0"}, {}, 1, kNothingFoundText, false},
+        StatusCase{"CountUnreadable",
+                   {"--unreadable-count", "13"},
+                   {},
+                   4,
+                   "incomplete, no row written: not read in full: 東京都 (result list unreadable)",
+                   false},
+        StatusCase{"CountMissing",
+                   {"--missing-count", "13"},
+                   {"--quiet"},
+                   4,
+                   "東京都 (result list unreadable)",
+                   false},
+        StatusCase{"ListNeverFetched",
+                   {"--fail-first", "2", "--fail-with", "502", "--retry-after", "0"},
+                   {"--retries", "1"},
+                   4,
+                   "東京都 (result list not fetched)",
+                   false},
+        StatusCase{"ShortListWithRows",
+                   {"--short-list", "27"},
+                   {"--area", "13,27", "--quiet"},
+                   6,
+                   "incomplete: not read in full: 大阪府 (",
+                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CrawlCommand, QuietPrintsOneLineForAnIncompleteRun) {
+    const SampleSite site({"--short-list", "13"});
+    const auto run = RunCrawl({"--site-root", site.Root(), "--delay-ms", "0", "--area", "13",
+                               "--category", "1", "--quiet"},
+                              folder_.Path());
+    EXPECT_EQ(run.exitStatus, 6);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+TEST_F(CrawlCommand, ALeftoverPartFileIsReplacedUnlessARunHoldsIt) {
+    WriteBytes(folder_ / "out.csv.part", "left by a killed run");
+    auto run = RunCrawl({"--area", "13", "--category", "1", "--site-root", Root(), "--delay-ms",
+                         "0", "--output", "out.csv"},
+                        folder_.Path());
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_FALSE(fs::exists(folder_ / "out.csv.part"));
+
+    // Another run is writing it: this one fetches nothing and leaves both files alone.
+    WriteBytes(folder_ / "out.csv", "earlier");
+    WriteBytes(folder_ / "out.csv.part", "being written");
+    const UniqueFdGuard held(folder_ / "out.csv.part");
+    run = RunCrawl({"--area", "13", "--category", "1", "--site-root", Root(), "--delay-ms", "0",
+                    "--output", "out.csv"},
+                   folder_.Path());
+    EXPECT_EQ(run.exitStatus, 3);
+    EXPECT_THAT(run.err, HasSubstr("out.csv.part is in use"));
+    EXPECT_EQ(ReadBytes(folder_ / "out.csv"), "earlier");
+    EXPECT_EQ(ReadBytes(folder_ / "out.csv.part"), "being written");
 }
 
 TEST_F(CrawlCommand, EmptySearchExits1WithTheWindowsText) {
@@ -242,6 +369,19 @@ TEST_F(CrawlCommandSettings, NothingRememberedExits2WithTheWindowsTexts) {
     EXPECT_THAT(run.err, HasSubstr(kNoCategoryText));
 }
 
+TEST_F(CrawlCommandSettings, AFreshCopyAsksForTheSiteAndCreatesNothing) {
+    for (const std::string& ini : {std::string("[Config]\r\nCategory=1\r\nArea=1\r\n"),
+                                   std::string("[Config]\r\nCategory=1\r\nArea=1\r\nSiteRoot="
+                                               "https://www.kavrin.example\r\n")}) {
+        const auto run = RunWithSettings(ini, {"--output", "out"});
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_THAT(run.err, HasSubstr((folder_ / "bin" / "kavrin.ini").string()));
+        EXPECT_THAT(run.err, HasSubstr("--site-root"));
+        EXPECT_FALSE(fs::exists(folder_ / "out.csv"));
+        EXPECT_FALSE(fs::exists(folder_ / "out.csv.part"));
+    }
+}
+
 TEST_F(CrawlCommandSettings, BadSiteRootExits2NamingTheValueAndWhereItCameFrom) {
     const auto ini = "[Config]\r\nCategory=1\r\nArea=1\r\nSiteRoot=" + Root() + "@127.0.0.1:1/\r\n";
     auto run = RunWithSettings(ini, {"--output", "out"});
@@ -270,13 +410,14 @@ class CrawlCommandStop : public ::testing::TestWithParam<StopCase> {};
 TEST_P(CrawlCommandStop, KeepsEveryRowWrittenAndClosesTheFile) {
     const TempFolder folder;
     const SampleSite slow({"--page-delay-ms", "20"});
+    WriteBytes(folder / "out.csv", "yesterday's rows\r\n");
     ChildProcess child(kCrawl,
                        {"--area", "all", "--category", "1", "--site-root", slow.Root(),
                         "--delay-ms", "0", "--output", "out.csv"},
                        folder.Path());
     // Wait for the first venue row (header plus one row), then stop the run.
     const auto deadline = std::chrono::steady_clock::now() + ChildProcess::kHangGuard;
-    while (Records(ReadBytes(folder / "out.csv")).size() < 2 &&
+    while (Records(ReadBytes(folder / "out.csv.part")).size() < 2 &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -284,6 +425,8 @@ TEST_P(CrawlCommandStop, KeepsEveryRowWrittenAndClosesTheFile) {
     EXPECT_EQ(child.Wait(), 130);
     EXPECT_THAT(child.Stderr(), HasSubstr("interrupted"));
 
+    // The rows read so far replace the earlier file.
+    EXPECT_FALSE(fs::exists(folder / "out.csv.part"));
     const auto bytes = ReadBytes(folder / "out.csv");
     EXPECT_TRUE(EveryLineEndsInCrLf(bytes));
     const auto records = Records(Cp932ToUtf8(bytes));
@@ -312,7 +455,7 @@ TEST(CrawlCommandIgnoredSignal, AHangUpIgnoredAtTheStartLetsTheRunFinish) {
     std::signal(SIGHUP, SIG_DFL);
     // Once a row is written the stop signals are set up.
     const auto deadline = std::chrono::steady_clock::now() + ChildProcess::kHangGuard;
-    while (Records(ReadBytes(folder / "out.csv")).size() < 2 &&
+    while (Records(ReadBytes(folder / "out.csv.part")).size() < 2 &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

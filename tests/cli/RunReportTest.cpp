@@ -44,17 +44,44 @@ TEST_P(Verdict, ExitStatusAndMessage) {
     } else {
         EXPECT_THAT(verdict.error, HasSubstr(GetParam().message));
     }
+    // --quiet prints it as the one line a script's log gets.
+    EXPECT_EQ(verdict.error.find('\n'), std::string::npos) << verdict.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Verdict,
     ::testing::Values(
         VerdictCase{"RowsWritten", With([](auto& s) { s.rowsWritten = true; }), 0, ""},
-        VerdictCase{"RowsWrittenDespiteSomeFailedPages", With([](auto& s) {
+        VerdictCase{"RowsWrittenDespiteSomeFailedPagesIsIncomplete", With([](auto& s) {
                         s.rowsWritten = true;
                         s.outcome.failedPages = 3;
                     }),
-                    0, ""},
+                    6, "3 pages could not be fetched"},
+        VerdictCase{"ShortListWithRowsIsIncomplete", With([](auto& s) {
+                        s.rowsWritten = true;
+                        s.outcome.incompleteAreas = {
+                            {12, IncompleteArea::Reason::Shortfall, 100, 30},
+                            {26, IncompleteArea::Reason::ListNotFetched, 0, 0}};
+                    }),
+                    6, "東京都 (30 of 100 venues read), 大阪府 (result list not fetched)"},
+        VerdictCase{
+            "UnreadableListWithoutRowsKeepsTheEarlierFile", With([](auto& s) {
+                s.outcome.incompleteAreas = {{0, IncompleteArea::Reason::CountUnreadable, -1, 0}};
+                s.fate = OutputFate::EarlierKept;
+            }),
+            4, "北海道 (result list unreadable)"},
+        VerdictCase{"NoRowSaysTheEarlierFileWasKept", With([](auto& s) {
+                        s.outcome.failedPages = 2;
+                        s.fate = OutputFate::EarlierKept;
+                    }),
+                    4, "the earlier /tmp/out.csv was kept"},
+        VerdictCase{"RowsThatCouldNotReplaceTheFileNameWhereTheyAre", With([](auto& s) {
+                        s.rowsWritten = true;
+                        s.fate = OutputFate::PartKept;
+                        s.partPath = "/tmp/out.csv.part";
+                        s.replaceError = "Permission denied";
+                    }),
+                    3, "Permission denied); the rows are in /tmp/out.csv.part"},
         VerdictCase{"NothingFound", Summary(), 1, std::string(kNothingFoundText)},
         VerdictCase{"SiteUnreachable", With([](auto& s) { s.outcome.failedPages = 1; }), 4,
                     "http://127.0.0.1:9"},
@@ -75,8 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"InterruptedBeforeAnyRowIsNoEmptySearch", With([](auto& s) {
                         s.interrupted = true;
                         s.outcome.failedPages = 1;
+                        s.fate = OutputFate::EarlierKept;
                     }),
-                    130, "interrupted"},
+                    130, "interrupted; the earlier /tmp/out.csv was kept"},
         VerdictCase{"UnexpectedFailureIsNeverSuccess", With([](auto& s) {
                         s.rowsWritten = true;
                         s.outcome.unexpectedError = "bad_alloc";
@@ -92,6 +120,13 @@ TEST(SummaryLine, CountsRowsFailuresTimeAndPath) {
     EXPECT_EQ(SummaryLine(summary), "1 row written, 2 pages not fetched, 4.5 s, /tmp/out.csv");
     EXPECT_EQ(FormatElapsed(std::chrono::seconds(125)), "2 min 05 s");
     EXPECT_EQ(FormatElapsed(std::chrono::milliseconds(59'999)), "59.9 s");
+
+    summary.rowCount = 0;
+    summary.fate = OutputFate::NoneWritten;
+    summary.outcome.incompleteAreas = {{46, IncompleteArea::Reason::CountUnreadable, 0, 0}};
+    EXPECT_EQ(SummaryLine(summary),
+              "0 rows written, 2 pages not fetched, 4.5 s, /tmp/out.csv; no file was written; "
+              "not read in full: 沖縄県 (result list unreadable)");
 }
 
 }  // namespace

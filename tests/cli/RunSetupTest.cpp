@@ -67,10 +67,20 @@ TEST_F(RunSetup, NothingTickedGivesTheWindowsTexts) {
     EXPECT_EQ(ErrorOf(Resolve({"--area", "", "--category", "1"}, kRemembered)), kNoAreaTickedText);
 }
 
-TEST_F(RunSetup, SiteRootDefaultsToThePlaceholderAndMustBeAWebAddress) {
-    const auto placeholder = Resolve({"--area", "1", "--category", "1"}, "[Config]\r\n");
-    ASSERT_EQ(ErrorOf(placeholder), "");
-    EXPECT_EQ(std::get<CrawlSettings>(placeholder).siteRoot, "https://www.kavrin.example");
+TEST_F(RunSetup, SiteRootMustBeSetAndAWebAddress) {
+    // A fresh copy: no key, an empty one, or the placeholder, from the file or the command line.
+    for (const auto& [args, ini] :
+         std::vector<std::pair<std::vector<std::string_view>, std::string>>{
+             {{"--area", "1", "--category", "1"}, "[Config]\r\n"},
+             {{"--area", "1", "--category", "1"}, "[Config]\r\nSiteRoot= \r\n"},
+             {{"--area", "1", "--category", "1"},
+              "[Config]\r\nSiteRoot=HTTPS://www.kavrin.example/\r\n"},
+             {{"--area", "1", "--category", "1", "--site-root", "https://www.kavrin.example"},
+              kRemembered}}) {
+        const auto unset = Resolve(args, ini);
+        EXPECT_THAT(ErrorOf(unset), HasSubstr((folder_ / "kavrin.ini").string())) << ini;
+        EXPECT_THAT(ErrorOf(unset), HasSubstr("--site-root")) << ini;
+    }
 
     const auto bad =
         Resolve({"--area", "1", "--category", "1"}, "[Config]\r\nSiteRoot=file:///\r\n");
@@ -80,6 +90,30 @@ TEST_F(RunSetup, SiteRootDefaultsToThePlaceholderAndMustBeAWebAddress) {
     const auto withPath =
         Resolve({"--area", "1", "--category", "1"}, "[Config]\r\nSiteRoot=http://h//\r\n");
     EXPECT_THAT(ErrorOf(withPath), HasSubstr("\"http://h//\" in "));
+}
+
+TEST_F(RunSetup, RetriesComeFromTheCommandLineOrTheSettingsFileWithinZeroToTen) {
+    const std::vector<std::string_view> tokyo{"--area", "13", "--category", "1"};
+    const auto retriesOf = [&](std::vector<std::string_view> args, const std::string& ini) {
+        args.insert(args.begin(), tokyo.begin(), tokyo.end());
+        const auto resolved = Resolve(args, ini);
+        return std::holds_alternative<CrawlSettings>(resolved)
+                   ? std::get<CrawlSettings>(resolved).retries
+                   : -1;
+    };
+    EXPECT_EQ(retriesOf({}, kRemembered), 2);
+    EXPECT_EQ(retriesOf({}, kRemembered + "Retries= 7 \r\n"), 7);
+    EXPECT_EQ(retriesOf({"--retries", "0"}, kRemembered + "Retries=7\r\n"), 0);
+    EXPECT_EQ(retriesOf({"--retries=10"}, kRemembered), 10);
+
+    EXPECT_THAT(
+        ErrorOf(Resolve({"--area", "13", "--category", "1"}, kRemembered + "Retries=11\r\n")),
+        HasSubstr("\"11\" in " + (folder_ / "kavrin.ini").string()));
+    for (const std::string_view bad : {"11", "-1", "two", "", "1.5"}) {
+        const auto parsed = ParseCommandLine({"--retries", bad});
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << bad;
+        EXPECT_THAT(std::get<UsageError>(parsed).message, HasSubstr("--retries")) << bad;
+    }
 }
 
 }  // namespace
