@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -28,6 +30,15 @@ QString QtDialogs::SaveFileName(const QString& title, const QString& filter,
 
 void QtDialogs::OpenFile(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+std::optional<QString> QtDialogs::InputText(const QString& title, const QString& label,
+                                            const QString& initial) {
+    bool accepted = false;
+    const QString text =
+        QInputDialog::getText(parent_, title, label, QLineEdit::Normal, initial, &accepted);
+    if (!accepted) return std::nullopt;
+    return text;
 }
 
 }  // namespace kavrin

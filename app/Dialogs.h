@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -26,6 +27,9 @@ public:
                                  const QString& defaultName) = 0;
     // Opens a file with the desktop's program for it; the result is not examined.
     virtual void OpenFile(const QString& path) = 0;
+    // A line of text the user typed, or nothing when the dialog was cancelled.
+    virtual std::optional<QString> InputText(const QString& title, const QString& label,
+                                             const QString& initial) = 0;
 };
 
 // The real dialogs: QMessageBox, QFileDialog and the desktop's file opener.
@@ -37,6 +41,8 @@ public:
     QString SaveFileName(const QString& title, const QString& filter,
                          const QString& defaultName) override;
     void OpenFile(const QString& path) override;
+    std::optional<QString> InputText(const QString& title, const QString& label,
+                                     const QString& initial) override;
 
 private:
     QWidget* parent_;

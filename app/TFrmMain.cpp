@@ -15,6 +15,7 @@
 
 #include "app/CheckListBox.h"
 #include "common/settings/IniFile.h"
+#include "common/settings/RetrySetting.h"
 #include "common/settings/Selection.h"
 #include "common/settings/SettingsLocation.h"
 #include "common/settings/SiteRoot.h"
@@ -64,6 +65,16 @@ constexpr auto kFetchFailedText =
 constexpr auto kCreateFailedText = "出力ファイルを作成できませんでした。\n%1";
 constexpr auto kWriteFailedText = "出力ファイルへの書き込みに失敗しました。\n%1";
 constexpr auto kUnexpectedText = "取得処理中にエラーが発生しました。\n%1";
+constexpr auto kUnreadListText =
+    "次の都道府県の検索結果を読み取れませんでした：%1\nサイトの構成が変わった可能性があります。";
+constexpr auto kShortfallText =
+    "次の都道府県では、表示された件数の一部しか取得できませんでした：%1";
+constexpr auto kShortfallLine = "%1（%2件中%3件）";
+constexpr auto kSiteRootTitle = "接続先の設定";
+constexpr auto kSiteRootPrompt =
+    "取得先サイトのアドレスを入力してください（例: https://www.example.jp）";
+constexpr auto kBadSiteRootText = "接続先のアドレスが正しくありません。\n%1";
+constexpr auto kRetryMiddle = " 再試行 ";
 
 // Run-state codes.
 constexpr int kRunning = 0;
@@ -331,10 +342,8 @@ void TFrmMain::btnActionClick() {
         Ask(Text(kNoCategoryText), Text(kErrorCaption), MessageStyle::Notice);
         return;
     }
-    if (const auto siteRoot = RunSiteRoot(options_, settingsPath_); !siteRoot.error.empty()) {
-        Ask(QString::fromStdString(siteRoot.error), Text(kErrorCaption), MessageStyle::Notice);
-        return;
-    }
+    if (!SiteRootConfigured() && !AskForSiteRoot()) return;
+    if (!RunSettingsReadable()) return;
     if (!ChooseOutputPath()) return;
 
     RunState_ = kRunning;
@@ -347,6 +356,38 @@ void TFrmMain::btnActionClick() {
     SetStatusCaption(Text(kFetchingText));
     lblStatus->repaint();
     if (!FThread) StartWorker();
+}
+
+bool TFrmMain::SiteRootConfigured() const {
+    return !IsPlaceholderSiteRoot(options_.siteRoot.value_or(ReadSiteRoot(IniFile(settingsPath_))));
+}
+
+bool TFrmMain::AskForSiteRoot() {
+    QString entered;
+    for (;;) {
+        const auto answer =
+            dialogs_->InputText(Text(kSiteRootTitle), Text(kSiteRootPrompt), entered);
+        if (!answer) return false;
+        entered = *answer;
+        const auto valid = ValidSiteRoot(entered.toStdString());
+        if (valid && !IsPlaceholderSiteRoot(*valid)) {
+            if (EnsureSettingsFolder(settingsPath_)) {
+                IniFile(settingsPath_).WriteString(kConfigSection, kSiteRootKey, *valid);
+            }
+            // Used for this session even when the file cannot take it.
+            options_.siteRoot = *valid;
+            return true;
+        }
+        Ask(Text(kBadSiteRootText).arg(entered), Text(kErrorCaption), MessageStyle::Notice);
+    }
+}
+
+bool TFrmMain::RunSettingsReadable() {
+    std::string error = RunSiteRoot(options_, settingsPath_).error;
+    if (error.empty()) error = ReadCheckedRetries(IniFile(settingsPath_)).error;
+    if (error.empty()) return true;
+    Ask(QString::fromStdString(error), Text(kErrorCaption), MessageStyle::Notice);
+    return false;
 }
 
 bool TFrmMain::ChooseOutputPath() {
@@ -398,6 +439,8 @@ CrawlSettings TFrmMain::SettingsForRun() const {
     settings.siteRoot = RunSiteRoot(options_, settingsPath_).value;
     settings.pause = options_.pause;
     settings.fetchLimits = options_.fetchLimits;
+    settings.retries = ReadCheckedRetries(IniFile(settingsPath_)).value;
+    settings.retryUnit = options_.retryUnit;
     return settings;
 }
 
@@ -565,7 +608,30 @@ bool TFrmMain::ReportFailures(int code) {
                 .arg(QString::fromStdString(runSiteRoot_)),
             Text(kErrorCaption), MessageStyle::Notice);
     }
+    if (code != kCancelled) ReportIncompleteAreas(outcome.incompleteAreas);
     return true;
+}
+
+void TFrmMain::ReportIncompleteAreas(const std::vector<IncompleteArea>& areas) {
+    QStringList unread;
+    QStringList shortfalls;
+    for (const IncompleteArea& area : areas) {
+        const bool known = area.area >= 0 && area.area < lstArea->Count();
+        const QString name = known ? lstArea->item(area.area)->text() : QString();
+        // A list that was not fetched is told by the fetch-failure message: the site did not
+        // answer, which says nothing about its layout.
+        if (area.reason == IncompleteArea::Reason::Shortfall) {
+            shortfalls << Text(kShortfallLine).arg(name).arg(area.announced).arg(area.read);
+        } else if (area.reason == IncompleteArea::Reason::CountUnreadable) {
+            unread << name;
+        }
+    }
+    // One line per prefecture, below the sentence that introduces them.
+    QStringList parts;
+    if (!unread.isEmpty()) parts << Text(kUnreadListText).arg("\n" + unread.join('\n'));
+    if (!shortfalls.isEmpty()) parts << Text(kShortfallText).arg("\n" + shortfalls.join('\n'));
+    if (parts.isEmpty()) return;
+    Ask(parts.join(QStringLiteral("\n\n")), Text(kErrorCaption), MessageStyle::Notice);
 }
 
 void TFrmMain::FinishRun(int code) {
@@ -616,8 +682,13 @@ void TFrmMain::StepProgress(const CrawlCounters&) {
 void TFrmMain::ShowStatusText(const CrawlCounters& counters) {
     const bool known = counters.CurrentArea >= 0 && counters.CurrentArea < lstArea->Count();
     const QString name = known ? lstArea->item(counters.CurrentArea)->text() : QString();
-    SetStatusCaption(name + Text(kStatusMiddle) + QString::number(counters.DoneCount) +
-                     Text("件/") + QString::number(counters.TotalCount) + Text("件"));
+    QString text = name + Text(kStatusMiddle) + QString::number(counters.DoneCount) + Text("件/") +
+                   QString::number(counters.TotalCount) + Text("件");
+    if (counters.Retry > 0) {
+        text += Text(kRetryMiddle) + QString::number(counters.Retry) + '/' +
+                QString::number(counters.Retries);
+    }
+    SetStatusCaption(text);
 }
 
 }  // namespace kavrin

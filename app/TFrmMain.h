@@ -32,9 +32,10 @@ struct TFrmMainOptions {
     std::optional<std::string> siteRoot;  // none: the settings file's SiteRoot, else default
     std::chrono::milliseconds pause = kDefaultPause;
     FetchLimits fetchLimits;
-    std::shared_ptr<Dialogs> dialogs;       // none: the real dialogs
-    std::shared_ptr<W7Taskbar> taskbar;     // none: the desktop's launcher progress
-    std::function<void()> quitApplication;  // none: QCoreApplication::quit
+    std::chrono::milliseconds retryUnit{1000};  // a "second" of the retry waits (tests shorten it)
+    std::shared_ptr<Dialogs> dialogs;           // none: the real dialogs
+    std::shared_ptr<W7Taskbar> taskbar;         // none: the desktop's launcher progress
+    std::function<void()> quitApplication;      // none: QCoreApplication::quit
     std::function<std::unique_ptr<PageSource>()> pageSource;  // none: HTTP (tests)
 };
 
@@ -107,6 +108,12 @@ private:
     void ConfirmClose();
 
     bool ChooseOutputPath();
+    bool SiteRootConfigured() const;
+    // Asks for the site's address until a valid one is given (saved and used) or the user
+    // cancels (false).
+    bool AskForSiteRoot();
+    bool RunSettingsReadable();
+    void ReportIncompleteAreas(const std::vector<IncompleteArea>& areas);
     void SetControlsRunning(bool running);
     void SetStatusCaption(const QString& text);
     void StartWorker();

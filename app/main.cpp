@@ -4,10 +4,17 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/SignalBridge.h"
 #include "app/SingleInstance.h"
 #include "app/TFrmMain.h"
+#include "common/settings/IniFile.h"
+#include "common/settings/SettingsLocation.h"
+#include "common/settings/SiteRoot.h"
 
 namespace {
 
@@ -21,6 +28,38 @@ void ShowError(const QString& message, kavrin::SignalBridge& stopSignals) {
     QObject::connect(&stopSignals, &kavrin::SignalBridge::stopRequested, &box,
                      [&box] { box.done(QMessageBox::Ok); });
     box.exec();
+}
+
+// "--site-root URL" or "--site-root=URL": the site's address to save before the window opens.
+std::optional<std::string> SiteRootArgument(int argc, char* argv[]) {
+    constexpr std::string_view kOption = "--site-root";
+    std::optional<std::string> value;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == kOption && i + 1 < argc) {
+            value = argv[++i];
+        } else if (arg.starts_with(kOption) && arg.substr(kOption.size()).starts_with('=')) {
+            value = std::string(arg.substr(kOption.size() + 1));
+        }
+    }
+    return value;
+}
+
+// Saves a valid address as SiteRoot; false, with a message on stderr, otherwise.
+bool SaveSiteRoot(const std::string& given) {
+    const auto valid = kavrin::ValidSiteRoot(given);
+    if (!valid) {
+        std::cerr << "kavrin: --site-root: \"" << given << "\" is not a site address ("
+                  << kavrin::kSiteRootForm << ")\n";
+        return false;
+    }
+    const auto path = kavrin::SettingsFilePath();
+    if (!kavrin::EnsureSettingsFolder(path) ||
+        !kavrin::IniFile(path).WriteString(kavrin::kConfigSection, kavrin::kSiteRootKey, *valid)) {
+        std::cerr << "kavrin: cannot save SiteRoot in " << path.string() << "\n";
+        return false;
+    }
+    return true;
 }
 
 void SetUpApplication() {
@@ -41,6 +80,11 @@ int main(int argc, char* argv[]) {
     // First of all: from here on SIGTERM, SIGHUP and SIGINT end the program through the
     // window's own close, so the selection is saved and a running worker stopped.
     kavrin::SignalBridge stopSignals;
+
+    // Saved before the single-instance check: a window already open takes it at its next run.
+    if (const auto siteRoot = SiteRootArgument(argc, argv); siteRoot && !SaveSiteRoot(*siteRoot)) {
+        return 2;
+    }
 
     // Before anything is shown: a second copy ends at once, silently.
     auto instance = kavrin::SingleInstance::Acquire("Kavrin_Search");

@@ -35,6 +35,9 @@ public:
         return output_;
     }
     void OpenFile(const QString&) override {}
+    std::optional<QString> InputText(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
 
 private:
     QString output_;

@@ -153,6 +153,51 @@ TEST_F(SiteRuns, FileRemovedBeforeOpeningShowsM7) {
     EXPECT_TRUE(harness->dialogs->opened.empty());
 }
 
+TEST_F(SiteRuns, AListShortOfItsCountIsReportedBeforeM6) {
+    const SampleSite paged({"--venues-per-area", "4", "--short-list", "13"});
+    auto harness = Window(paged);
+    Start(*harness, {kTokyo, kOsaka}, "short.csv");
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+    ASSERT_EQ(harness->dialogs->messages.size(), 2u);
+    const ShownMessage& shortfall = harness->dialogs->messages[0];
+    static const QRegularExpression oneLine(
+        QString::fromUtf8("^次の都道府県では、表示された件数の一部しか取得できませんでした：\n"
+                          "東京都（([0-9]+)件中([0-9]+)件）$"));
+    const auto match = oneLine.match(shortfall.text);
+    ASSERT_TRUE(match.hasMatch()) << shortfall.text.toStdString();
+    EXPECT_EQ(match.captured(1).toInt(), match.captured(2).toInt() + 10);
+    EXPECT_EQ(shortfall.caption, "Error");
+    EXPECT_EQ(shortfall.style, MessageStyle::Notice);
+    EXPECT_EQ(harness->dialogs->messages[1].caption, kDoneCaption);
+}
+
+TEST_F(SiteRuns, AnUnreadableListIsReportedBeforeM8) {
+    const SampleSite changed({"--venues-per-area", "4", "--unreadable-count", "13"});
+    auto harness = Window(changed);
+    Start(*harness, {kTokyo}, "changed.csv");
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+    ASSERT_EQ(harness->dialogs->messages.size(), 2u);
+    EXPECT_EQ(harness->dialogs->messages[0].text,
+              QString::fromUtf8("次の都道府県の検索結果を読み取れませんでした：\n東京都\n"
+                                "サイトの構成が変わった可能性があります。"));
+    EXPECT_EQ(harness->dialogs->messages[0].caption, "Error");
+    EXPECT_EQ(harness->dialogs->messages[1].caption, QString::fromUtf8("検索終了"));
+}
+
+TEST_F(SiteRuns, TheStatusLineShowsARetryAndTheRunCompletes) {
+    // Each page answers "429, try again in 300 s" once; the harness's seconds are milliseconds.
+    const SampleSite busy({"--venues-per-area", "2", "--fail-first", "1", "--fail-with", "429",
+                           "--retry-after", "300"});
+    auto harness = Window(busy);
+    Start(*harness, {kTokyo}, "busy.csv");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return harness->form->lblStatus->text().endsWith(QString::fromUtf8(" 再試行 1/2")); },
+        kRunLimitMs));
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+    EXPECT_EQ(harness->dialogs->Captions(), std::vector<QString>{kDoneCaption});
+    EXPECT_GT(CsvLines(harness->folder / "busy.csv"), 1);
+}
+
 TEST_F(SiteRuns, RunWithoutVenuesShowsM8) {
     auto harness = Window(*emptySite);
     Start(*harness, {kTokyo}, "empty.csv");

@@ -43,6 +43,8 @@ public:
     std::vector<ShownMessage> messages;
     std::vector<QString> saveDefaults;
     std::vector<QString> opened;
+    std::vector<QString> inputAnswers;
+    std::vector<ShownMessage> inputs;  // title as caption, label as text
 
     bool MessageBox(const QString& text, const QString& caption, MessageStyle style) override {
         messages.push_back({text, caption, style});
@@ -56,6 +58,15 @@ public:
         return saveAnswer;
     }
     void OpenFile(const QString& path) override { opened.push_back(path); }
+    // Answers the input dialogs in turn; a null string, or running out of answers, cancels.
+    std::optional<QString> InputText(const QString& title, const QString& label,
+                                     const QString&) override {
+        inputs.push_back({label, title, MessageStyle::Notice});
+        if (inputs.size() > inputAnswers.size() || inputAnswers[inputs.size() - 1].isNull()) {
+            return std::nullopt;
+        }
+        return inputAnswers[inputs.size() - 1];
+    }
 
     std::vector<QString> Captions() const {
         std::vector<QString> captions;
@@ -130,6 +141,7 @@ struct WindowHarness {
         options.siteRoot = std::move(siteRoot);
         options.pause = pause;
         options.fetchLimits.connectTimeout = std::chrono::milliseconds{5000};
+        options.retryUnit = std::chrono::milliseconds{1};
         options.dialogs = dialogs;
         options.taskbar = taskbar;
         options.quitApplication = [this] { ++quitCalls; };

@@ -417,6 +417,69 @@ TEST(StartRefused, BadSiteRootIsNamedWithItsSettingsFileAndNoRunStarts) {
     EXPECT_FALSE(form.btnCancel->isEnabled());
 }
 
+// ---- The first run: no site address yet ----
+
+const QString kSiteRootTitle = QString::fromUtf8("接続先の設定");
+const QString kSiteRootPrompt =
+    QString::fromUtf8("取得先サイトのアドレスを入力してください（例: https://www.example.jp）");
+
+TEST(FirstRun, AsksForTheSiteUntilAValidAddressThenSavesItAndGoesOnToTheSaveDialog) {
+    WindowHarness harness(std::nullopt);
+    TFrmMain& form = *harness.form;
+    form.lstArea->SetChecked(12, true);
+    form.lstCtgr->SetChecked(0, true);
+    harness.dialogs->inputAnswers = {"ftp://venues.test", "https://www.kavrin.example",
+                                     " http://127.0.0.1:9/ "};
+    form.btnAction->click();
+
+    ASSERT_EQ(harness.dialogs->inputs.size(), 3u);
+    for (const auto& input : harness.dialogs->inputs) {
+        EXPECT_EQ(input.caption, kSiteRootTitle);
+        EXPECT_EQ(input.text, kSiteRootPrompt);
+    }
+    // A bad address, and the placeholder, are refused with the value and asked again.
+    ASSERT_EQ(harness.dialogs->messages.size(), 2u);
+    EXPECT_EQ(harness.dialogs->messages[0].text,
+              QString::fromUtf8("接続先のアドレスが正しくありません。\nftp://venues.test"));
+    EXPECT_EQ(harness.dialogs->messages[0].caption, "Error");
+    EXPECT_EQ(harness.dialogs->messages[0].style, MessageStyle::Notice);
+    EXPECT_EQ(
+        harness.dialogs->messages[1].text,
+        QString::fromUtf8("接続先のアドレスが正しくありません。\nhttps://www.kavrin.example"));
+    EXPECT_EQ(IniFile(harness.SettingsPath()).ReadString("Config", "SiteRoot", ""),
+              "http://127.0.0.1:9");
+    EXPECT_EQ(harness.dialogs->saveDefaults.size(), 1u);  // cancelled: the window stays idle
+    EXPECT_FALSE(form.HasWorker());
+
+    // Once saved, a start asks no more.
+    form.btnAction->click();
+    EXPECT_EQ(harness.dialogs->inputs.size(), 3u);
+    EXPECT_EQ(harness.dialogs->saveDefaults.size(), 2u);
+}
+
+TEST(FirstRun, CancelLeavesTheWindowIdleAndTheSettingsAsTheyWere) {
+    WindowHarness harness(std::nullopt);
+    WriteFile(harness.SettingsPath(), "[Config]\r\nSiteRoot=\r\n");
+    TFrmMain& form = *harness.form;
+    form.lstArea->SetChecked(12, true);
+    form.lstCtgr->SetChecked(0, true);
+    form.btnAction->click();
+    EXPECT_EQ(harness.dialogs->inputs.size(), 1u);
+    EXPECT_TRUE(harness.dialogs->messages.empty());
+    EXPECT_TRUE(harness.dialogs->saveDefaults.empty());
+    EXPECT_EQ(ReadFile(harness.SettingsPath()), "[Config]\r\nSiteRoot=\r\n");
+    EXPECT_FALSE(form.btnCancel->isEnabled());
+    EXPECT_TRUE(form.btnAction->isEnabled());
+}
+
+TEST(FirstRun, TheSelectionIsCheckedBeforeTheQuestion) {
+    WindowHarness harness(std::nullopt);
+    harness.form->lstCtgr->SetChecked(0, true);
+    harness.form->btnAction->click();
+    EXPECT_EQ(harness.dialogs->Captions(), std::vector<QString>{"Error"});  // M1
+    EXPECT_TRUE(harness.dialogs->inputs.empty());
+}
+
 TEST(StartRefused, CancelledSaveDialogChangesNothing) {
     WindowHarness harness;
     TFrmMain& form = *harness.form;
@@ -484,19 +547,49 @@ TEST(EndOfRunFailures, EachFailureHasItsMessageAndTheFatalOnesReplaceTheResult) 
         std::vector<QString> texts;
     } cases[] = {
         {"unexpected",
-         {true, false, 0, "boom", false},
+         {true, false, 0, "boom", false, 0, {}},
          {QString::fromUtf8("取得処理中にエラーが発生しました。\nboom")}},
         {"notCreated",
-         {false, false, 0, "", false},
+         {false, false, 0, "", false, 0, {}},
          {QString::fromUtf8("出力ファイルを作成できませんでした。\n")}},
         {"writeFailed",
-         {true, true, 0, "", false},
+         {true, true, 0, "", false, 0, {}},
          {QString::fromUtf8("出力ファイルへの書き込みに失敗しました。\n"),
           QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
         {"pagesFailed",
-         {true, false, 3, "", false},
+         {true, false, 3, "", false, 0, {}},
          {QString::fromUtf8("3 件のページを取得できませんでした。\nネットワーク接続と接続先"
                             "（SiteRoot: ）を確認してください。"),
+          QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
+        {"listsUnread",
+         {true,
+          false,
+          1,
+          "",
+          false,
+          0,
+          // Tokyo's list was not fetched: the fetch-failure message tells of it.
+          {{12, IncompleteArea::Reason::ListNotFetched, 0, 0},
+           {26, IncompleteArea::Reason::CountUnreadable, -1, 0}}},
+         {QString::fromUtf8("1 件のページを取得できませんでした。\nネットワーク接続と接続先"
+                            "（SiteRoot: ）を確認してください。"),
+          QString::fromUtf8("次の都道府県の検索結果を読み取れませんでした：\n大阪府\n"
+                            "サイトの構成が変わった可能性があります。"),
+          QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
+        {"shortfallAndUnread",
+         {true,
+          false,
+          0,
+          "",
+          false,
+          0,
+          {{0, IncompleteArea::Reason::Shortfall, 100, 30},
+           {12, IncompleteArea::Reason::CountUnreadable, 0, 0},
+           {46, IncompleteArea::Reason::Shortfall, 5, 0}}},
+         {QString::fromUtf8("次の都道府県の検索結果を読み取れませんでした：\n東京都\n"
+                            "サイトの構成が変わった可能性があります。\n\n"
+                            "次の都道府県では、表示された件数の一部しか取得できませんでした：\n"
+                            "北海道（100件中30件）\n沖縄県（5件中0件）"),
           QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
     };
     for (const auto& c : cases) {
