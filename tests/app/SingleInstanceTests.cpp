@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/SingleInstance.h"
+#include "common/settings/IniFile.h"
 #include "tests/app/WindowTestKit.h"
 
 namespace kavrin::test {
@@ -79,6 +80,38 @@ TEST(SingleInstance, SecondStartOfTheProgramEndsWithCodeOne) {
 
     first.kill();
     first.waitForFinished();
+}
+
+// kavrin --site-root URL: a valid address is saved before the window opens; a bad one ends the
+// program with status 2 and saves nothing. The copy's own folder holds its settings file.
+TEST(SiteRootOption, SavesAValidAddressAndOpensTheWindow) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "bin");
+    const auto program = folder / "bin" / "kavrin";
+    std::filesystem::copy_file(KAVRIN_EXE, program);
+    const auto settings = folder / "bin" / "kavrin.ini";
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder.Path().string()));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+
+    QProcess bad;
+    bad.setProcessEnvironment(environment);
+    bad.start(QString::fromStdString(program.string()), {"--site-root", "ftp://venues.test"});
+    ASSERT_TRUE(bad.waitForFinished(20'000));
+    EXPECT_EQ(bad.exitCode(), 2);
+    EXPECT_TRUE(bad.readAllStandardError().contains("ftp://venues.test"));
+    EXPECT_FALSE(std::filesystem::exists(settings));
+
+    QProcess good;
+    good.setProcessEnvironment(environment);
+    good.start(QString::fromStdString(program.string()), {"--site-root=http://127.0.0.1:9/"});
+    ASSERT_TRUE(good.waitForStarted());
+    // The window is up once its lock is taken.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !SingleInstance::AcquireIn(folder.Path(), "Kavrin_Search"); }, 20'000));
+    EXPECT_EQ(IniFile(settings).ReadString("Config", "SiteRoot", ""), "http://127.0.0.1:9");
+    good.terminate();
+    EXPECT_TRUE(good.waitForFinished(20'000));
 }
 
 }  // namespace
