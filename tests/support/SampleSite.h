@@ -13,7 +13,10 @@
 // the server gets SIGTERM from the kernel, so no server outlives its test.
 //
 // Server options: --seed S (same seed, same site; default 1), --venues-per-area K
-// (default 24), --page-delay-ms D (a pause before every list, venue and access page).
+// (default 24), --page-delay-ms D (a pause before every list, venue and access page); faults:
+// --fail-first N [--fail-with STATUS|close] [--retry-after S] (every page fails N times first),
+// --unreadable-count, --missing-count, --short-list LIST (prefecture codes whose result list
+// has a count that is no number, no count line, or a count 10 above what it lists).
 
 #include <sys/types.h>
 
