@@ -480,6 +480,20 @@ TEST(FirstRun, TheSelectionIsCheckedBeforeTheQuestion) {
     EXPECT_TRUE(harness.dialogs->inputs.empty());
 }
 
+TEST(StartRefused, BadRetriesAreNamedWithTheSettingsFile) {
+    WindowHarness harness;
+    WriteFile(harness.SettingsPath(), "[Config]\r\nRetries=many\r\n");
+    harness.form->lstArea->SetChecked(12, true);
+    harness.form->lstCtgr->SetChecked(0, true);
+    harness.form->btnAction->click();
+    ASSERT_EQ(harness.dialogs->messages.size(), 1u);
+    const QString text = harness.dialogs->messages[0].text;
+    EXPECT_TRUE(text.contains("\"many\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(harness.SettingsPath().string())));
+    EXPECT_TRUE(harness.dialogs->saveDefaults.empty());
+    EXPECT_FALSE(harness.form->HasWorker());
+}
+
 TEST(StartRefused, CancelledSaveDialogChangesNothing) {
     WindowHarness harness;
     TFrmMain& form = *harness.form;

@@ -50,6 +50,35 @@ TEST(ProgressDisplay, RedrawsOneLineOnATerminalAndEndsIt) {
     EXPECT_NE(text.find("\r[2/2] 大阪府 - 結婚式場情報 取得中 1件/3件\x1b[K\n"), std::string::npos);
 }
 
+CrawlCounters Retrying(int area, int done, int total, int retry) {
+    CrawlCounters counters = Counters(area, done, total);
+    counters.Retry = retry;
+    counters.Retries = 2;
+    return counters;
+}
+
+TEST(StatusText, ShowsAPageBeingTriedAgain) {
+    EXPECT_EQ(StatusText(Retrying(12, 3, 25, 1)),
+              "東京都 - 結婚式場情報 取得中 3件/25件 再試行 1/2");
+}
+
+// A log keeps each retry on a line of its own: a site that was slow to answer is worth knowing.
+TEST(ProgressDisplay, ALogGetsALineForEachRetry) {
+    std::ostringstream out;
+    ProgressDisplay display(out, ProgressDisplay::Mode::Lines);
+    display.SetUp(Counters(0, 0, 0));
+    display.Step(Counters(12, 0, 0));
+    display.Status(Retrying(12, 0, 0, 1));
+    display.Status(Retrying(12, 0, 0, 2));
+    display.Status(Counters(12, 0, 0));
+    display.Status(Counters(12, 1, 1));
+    display.Finish();
+    EXPECT_EQ(out.str(),
+              "[1/2] 東京都 - 結婚式場情報 取得中 0件/0件 再試行 1/2\n"
+              "[1/2] 東京都 - 結婚式場情報 取得中 0件/0件 再試行 2/2\n"
+              "[1/2] 東京都 - 結婚式場情報 取得中 1件/1件\n");
+}
+
 TEST(ProgressDisplay, QuietPrintsNothing) {
     std::ostringstream out;
     ProgressDisplay display(out, ProgressDisplay::Mode::Quiet);
