@@ -21,11 +21,11 @@ CrawlRun::CrawlRun(WorkerControl& worker, CrawlHost& host, const CrawlSettings& 
       pages_(pages) {}
 
 PageLines CrawlRun::FetchPage(const std::string& url, bool pauseBeforeLoading) {
+    lastFetchFailed_ = false;
     // Once the CSV file has failed, nothing more is fetched.
     if (CsvFile.Failed()) return {};
     // Page text must not steer the crawler to another host or port: such an address is not
     // requested, counts as no failure and reads as no page.
-    lastFetchFailed_ = false;
     if (!IsOnSite(SiteRoot, url)) return {};
     lastFetchFailed_ = DownloadWithRetries(url).CountsAsFailure();
     if (lastFetchFailed_) ++failedPages_;
