@@ -146,6 +146,10 @@ std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::str
             options.showHelp = true;
             continue;
         }
+        if (arg == "--version") {
+            options.showVersion = true;
+            continue;
+        }
         if (arg == "--quiet" || arg == "-q") {
             options.quiet = true;
             continue;
@@ -172,7 +176,7 @@ std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::str
 std::string_view UsageText() {
     return "Usage: kavrin-crawl [--area LIST] [--category LIST] [--output FILE]\n"
            "                    [--site-root URL] [--delay-ms N] [--encoding shift_jis|utf-8]\n"
-           "                    [--quiet]\n"
+           "                    [--quiet] [--help] [--version]\n"
            "\n"
            "Crawls the wedding-venue listings of the ticked prefectures into a CSV file.\n"
            "\n"
@@ -185,9 +189,15 @@ std::string_view UsageText() {
            "  --delay-ms N      pause after each venue and access page, default 300\n"
            "  --encoding ENC    shift_jis (default) or utf-8 (with byte-order mark)\n"
            "  --quiet           print errors only\n"
+           "  --help            show this help and the settings file in use\n"
+           "  --version         show the version\n"
            "\n"
            "Exit status: 0 rows written, 1 nothing found, 2 bad usage or empty selection,\n"
            "3 output file not written, 4 site not reachable, 5 internal error, 130 interrupted.\n";
+}
+
+std::string SettingsFileLine(const std::filesystem::path& settingsFile) {
+    return "\nSettings file: " + settingsFile.string() + "\n";
 }
 
 }  // namespace kavrin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ struct CliOptions {
     CsvEncoding encoding = CsvEncoding::ShiftJis;
     bool quiet = false;
     bool showHelp = false;
+    bool showVersion = false;
 };
 
 // A command line that cannot be run; message names the bad argument or item.
@@ -42,5 +44,8 @@ std::variant<AreaSelection, UsageError> ParseAreaList(std::string_view list);
 std::variant<CategorySelection, UsageError> ParseCategoryList(std::string_view list);
 
 std::string_view UsageText();
+
+// The help's closing line: where the settings are read from and saved to.
+std::string SettingsFileLine(const std::filesystem::path& settingsFile);
 
 }  // namespace kavrin
