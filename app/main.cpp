@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <cstring>
 #include <exception>
+#include <iostream>
 
 #include "app/SignalBridge.h"
 #include "app/SingleInstance.h"
 #include "app/TFrmMain.h"
+#include "app/WindowRaiser.h"
+#include "common/settings/SettingsLocation.h"
 
 namespace {
 
@@ -21,6 +25,28 @@ void ShowError(const QString& message, kavrin::SignalBridge& stopSignals) {
     QObject::connect(&stopSignals, &kavrin::SignalBridge::stopRequested, &box,
                      [&box] { box.done(QMessageBox::Ok); });
     box.exec();
+}
+
+constexpr auto kHelpText =
+    "Usage: kavrin [--help] [--version] [Qt options]\n"
+    "\n"
+    "Opens the Kavrin window: tick prefectures and venue categories, choose a CSV file and\n"
+    "start a run. A second start brings the running window to the front.\n";
+
+// --help and --version answer on stdout without opening a window. True when one was given.
+bool AnswerInfoOption(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "kavrin " << KAVRIN_VERSION << "\n";
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kHelpText << "\nSettings file: " << kavrin::SettingsFilePath().string()
+                      << "\n";
+            return true;
+        }
+    }
+    return false;
 }
 
 void SetUpApplication() {
@@ -38,13 +64,19 @@ void SetUpApplication() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (AnswerInfoOption(argc, argv)) return 0;
+
     // First of all: from here on SIGTERM, SIGHUP and SIGINT end the program through the
     // window's own close, so the selection is saved and a running worker stopped.
     kavrin::SignalBridge stopSignals;
 
-    // Before anything is shown: a second copy ends at once, silently.
+    // Before anything is shown: a second copy asks the first to come to the front and ends.
     auto instance = kavrin::SingleInstance::Acquire("Kavrin_Search");
-    if (instance.heldElsewhere) return 1;
+    if (instance.heldElsewhere) {
+        const QCoreApplication messenger(argc, argv);
+        kavrin::AskRunningCopyToRaise();
+        return 1;
+    }
 
     QApplication application(argc, argv);
     SetUpApplication();
@@ -61,6 +93,7 @@ int main(int argc, char* argv[]) {
         kavrin::TFrmMain FrmMain;
         QObject::connect(&stopSignals, &kavrin::SignalBridge::stopRequested, &FrmMain,
                          [&FrmMain] { FrmMain.CloseWithoutAsking(); });
+        const kavrin::WindowRaiser raiser(FrmMain);
         FrmMain.show();
         QApplication::exec();
         // Leaving the scope ends any worker still running before the lock is released.

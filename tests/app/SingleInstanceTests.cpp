@@ -52,10 +52,13 @@ TEST(SingleInstance, FailuresOtherThanAHeldLockSayWhy) {
                                    std::generic_category().message(ENOENT));
 }
 
+// Without a session bus there is nobody to ask to raise the window: the second copy just ends.
 TEST(SingleInstance, SecondStartOfTheProgramEndsWithCodeOne) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "config");
     auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS",
+                       QString::fromStdString("unix:path=" + (folder / "no-bus").string()));
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder.Path().string()));
     environment.insert("XDG_CONFIG_HOME", QString::fromStdString((folder / "config").string()));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -75,6 +78,7 @@ TEST(SingleInstance, SecondStartOfTheProgramEndsWithCodeOne) {
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(second.readAllStandardError().isEmpty());
     EXPECT_EQ(first.state(), QProcess::Running);
 
     first.kill();
