@@ -476,6 +476,18 @@ TEST(StartRefused, AppendedExtensionAsksBeforeReplacingAndNoKeepsTheFile) {
 
 // ---- End-of-run failures reported before the result ----
 
+// Built by a call, not aggregate-initialised in the table: GCC 12 at -O3 reports the table's
+// strings as maybe uninitialised otherwise.
+RunOutcome Outcome(bool csvCreated, bool csvWriteFailed, int failedPages,
+                   std::string unexpectedError) {
+    RunOutcome outcome;
+    outcome.csvCreated = csvCreated;
+    outcome.csvWriteFailed = csvWriteFailed;
+    outcome.failedPages = failedPages;
+    outcome.unexpectedError = std::move(unexpectedError);
+    return outcome;
+}
+
 TEST(EndOfRunFailures, EachFailureHasItsMessageAndTheFatalOnesReplaceTheResult) {
     const QString nothing = QString::fromUtf8("検索終了");
     const struct {
@@ -484,17 +496,17 @@ TEST(EndOfRunFailures, EachFailureHasItsMessageAndTheFatalOnesReplaceTheResult) 
         std::vector<QString> texts;
     } cases[] = {
         {"unexpected",
-         {true, false, 0, "boom", false},
+         Outcome(true, false, 0, "boom"),
          {QString::fromUtf8("取得処理中にエラーが発生しました。\nboom")}},
         {"notCreated",
-         {false, false, 0, "", false},
+         Outcome(false, false, 0, ""),
          {QString::fromUtf8("出力ファイルを作成できませんでした。\n")}},
         {"writeFailed",
-         {true, true, 0, "", false},
+         Outcome(true, true, 0, ""),
          {QString::fromUtf8("出力ファイルへの書き込みに失敗しました。\n"),
           QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
         {"pagesFailed",
-         {true, false, 3, "", false},
+         Outcome(true, false, 3, ""),
          {QString::fromUtf8("3 件のページを取得できませんでした。\nネットワーク接続と接続先"
                             "（SiteRoot: ）を確認してください。"),
           QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
