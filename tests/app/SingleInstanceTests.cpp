@@ -85,5 +85,34 @@ TEST(SingleInstance, SecondStartOfTheProgramEndsWithCodeOne) {
     first.waitForFinished();
 }
 
+// --help and --version answer on stdout before anything else: no window, no lock, no file.
+TEST(ProgramStart, HelpAndVersionAnswerWithoutAWindow) {
+    TempFolder folder;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder.Path().string()));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString((folder / "config").string()));
+    environment.remove("QT_QPA_PLATFORM");  // no display either: nothing may need one
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+
+    const auto run = [&](const QString& option) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(KAVRIN_EXE, {option});
+        EXPECT_TRUE(process.waitForFinished(20'000));
+        EXPECT_EQ(process.exitCode(), 0) << option.toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    EXPECT_EQ(run("--version"), QStringLiteral("kavrin " KAVRIN_VERSION "\n"));
+    const auto help = run("--help");
+    EXPECT_TRUE(help.startsWith("Usage: kavrin")) << help.toStdString();
+    EXPECT_TRUE(help.endsWith(
+        "Settings file: " + QString::fromStdString((folder / "config/kavrin/kavrin.ini").string()) +
+        "\n"))
+        << help.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(folder / "Kavrin_Search.lock"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "config"));
+}
+
 }  // namespace
 }  // namespace kavrin::test
