@@ -41,8 +41,7 @@ bool AnswerInfoOption(int argc, char* argv[]) {
             return true;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::cout << kHelpText << "\nSettings file: " << kavrin::SettingsFilePath().string()
-                      << "\n";
+            std::cout << kHelpText << "\n" << kavrin::SettingsFileLine(kavrin::SettingsFilePath());
             return true;
         }
     }

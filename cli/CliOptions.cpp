@@ -196,8 +196,4 @@ std::string_view UsageText() {
            "3 output file not written, 4 site not reachable, 5 internal error, 130 interrupted.\n";
 }
 
-std::string SettingsFileLine(const std::filesystem::path& settingsFile) {
-    return "\nSettings file: " + settingsFile.string() + "\n";
-}
-
 }  // namespace kavrin

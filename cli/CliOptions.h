@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,8 +43,5 @@ std::variant<AreaSelection, UsageError> ParseAreaList(std::string_view list);
 std::variant<CategorySelection, UsageError> ParseCategoryList(std::string_view list);
 
 std::string_view UsageText();
-
-// The help's closing line: where the settings are read from and saved to.
-std::string SettingsFileLine(const std::filesystem::path& settingsFile);
 
 }  // namespace kavrin

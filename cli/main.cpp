@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     }
     const auto settingsPath = SettingsFilePath();
     if (options.showHelp) {
-        std::cout << UsageText() << SettingsFileLine(settingsPath);
+        std::cout << UsageText() << "\n" << SettingsFileLine(settingsPath);
         return kExitRowsWritten;
     }
 

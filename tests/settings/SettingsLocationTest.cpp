@@ -64,6 +64,7 @@ TEST(SettingsLocationEdge, MissingProgramFolderOrNoHome) {
     WriteBytes(folder / "kavrin.ini", "");
     EXPECT_EQ(SettingsFilePathFor(folder.Path(), {}), folder / "kavrin.ini");
     EXPECT_FALSE(EnsureSettingsFolderFor({}, {}));
+    EXPECT_EQ(SettingsFileLine({}), "Settings file: none (no home folder is known)\n");
 }
 
 // Sets or clears an environment variable for one test and restores it afterwards.
