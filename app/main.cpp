@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "app/SignalBridge.h"
 #include "app/SingleInstance.h"
 #include "app/TFrmMain.h"
+#include "app/WindowRaiser.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/SettingsLocation.h"
 #include "common/settings/SiteRoot.h"
@@ -62,6 +64,31 @@ bool SaveSiteRoot(const std::string& given) {
     return true;
 }
 
+constexpr auto kHelpText =
+    "Usage: kavrin [--site-root URL] [--help] [--version] [Qt options]\n"
+    "\n"
+    "Opens the Kavrin window: tick prefectures and venue categories, choose a CSV file and\n"
+    "start a run. A second start brings the running window to the front.\n"
+    "\n"
+    "  --site-root URL   save the site's address (SiteRoot) before the window opens\n"
+    "  --help            show this help and the settings file in use\n"
+    "  --version         show the version\n";
+
+// --help and --version answer on stdout without opening a window. True when one was given.
+bool AnswerInfoOption(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "kavrin " << KAVRIN_VERSION << "\n";
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kHelpText << "\n" << kavrin::SettingsFileLine(kavrin::SettingsFilePath());
+            return true;
+        }
+    }
+    return false;
+}
+
 void SetUpApplication() {
     QApplication::setApplicationName(QStringLiteral("kavrin"));
     QApplication::setApplicationDisplayName(QString::fromUtf8(kTitle));
@@ -77,6 +104,8 @@ void SetUpApplication() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (AnswerInfoOption(argc, argv)) return 0;
+
     // First of all: from here on SIGTERM, SIGHUP and SIGINT end the program through the
     // window's own close, so the selection is saved and a running worker stopped.
     kavrin::SignalBridge stopSignals;
@@ -86,9 +115,13 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    // Before anything is shown: a second copy ends at once, silently.
+    // Before anything is shown: a second copy asks the first to come to the front and ends.
     auto instance = kavrin::SingleInstance::Acquire("Kavrin_Search");
-    if (instance.heldElsewhere) return 1;
+    if (instance.heldElsewhere) {
+        const QCoreApplication messenger(argc, argv);
+        kavrin::AskRunningCopyToRaise();
+        return 1;
+    }
 
     QApplication application(argc, argv);
     SetUpApplication();
@@ -105,6 +138,7 @@ int main(int argc, char* argv[]) {
         kavrin::TFrmMain FrmMain;
         QObject::connect(&stopSignals, &kavrin::SignalBridge::stopRequested, &FrmMain,
                          [&FrmMain] { FrmMain.CloseWithoutAsking(); });
+        const kavrin::WindowRaiser raiser(FrmMain);
         FrmMain.show();
         QApplication::exec();
         // Leaving the scope ends any worker still running before the lock is released.

@@ -155,6 +155,10 @@ std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::str
             options.showHelp = true;
             continue;
         }
+        if (arg == "--version") {
+            options.showVersion = true;
+            continue;
+        }
         if (arg == "--quiet" || arg == "-q") {
             options.quiet = true;
             continue;
@@ -181,7 +185,7 @@ std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::str
 std::string_view UsageText() {
     return "Usage: kavrin-crawl [--area LIST] [--category LIST] [--output FILE]\n"
            "                    [--site-root URL] [--delay-ms N] [--retries N]\n"
-           "                    [--encoding shift_jis|utf-8] [--quiet]\n"
+           "                    [--encoding shift_jis|utf-8] [--quiet] [--help] [--version]\n"
            "\n"
            "Crawls the wedding-venue listings of the ticked prefectures into a CSV file.\n"
            "\n"
@@ -198,6 +202,8 @@ std::string_view UsageText() {
            "                    0-10 (default: Retries in kavrin.ini, else 2)\n"
            "  --encoding ENC    shift_jis (default) or utf-8 (with byte-order mark)\n"
            "  --quiet           print errors only\n"
+           "  --help            show this help and the settings file in use\n"
+           "  --version         show the version\n"
            "\n"
            "Exit status:\n"
            "  0    complete, rows written\n"

@@ -25,6 +25,7 @@ struct CliOptions {
     CsvEncoding encoding = CsvEncoding::ShiftJis;
     bool quiet = false;
     bool showHelp = false;
+    bool showVersion = false;
 };
 
 // A command line that cannot be run; message names the bad argument or item.

@@ -22,12 +22,17 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     const auto& options = std::get<CliOptions>(parsed);
+    if (options.showVersion) {
+        std::cout << kProgramName << " " << KAVRIN_VERSION << "\n";
+        return kExitRowsWritten;
+    }
+    const auto settingsPath = SettingsFilePath();
     if (options.showHelp) {
-        std::cout << UsageText();
+        std::cout << UsageText() << "\n" << SettingsFileLine(settingsPath);
         return kExitRowsWritten;
     }
 
-    const IniFile settingsFile(SettingsFilePath());
+    const IniFile settingsFile(settingsPath);
     const auto resolved = ResolveRun(options, settingsFile);
     if (const auto* error = std::get_if<UsageError>(&resolved)) {
         std::cerr << kProgramName << ": " << error->message << "\n";

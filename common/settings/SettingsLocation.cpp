@@ -24,10 +24,6 @@ std::filesystem::path HomeFromPasswordEntry() {
     return found->pw_dir;
 }
 
-bool IsWritableFolder(const std::filesystem::path& folder) {
-    return !folder.empty() && access(folder.c_str(), W_OK | X_OK) == 0;
-}
-
 bool MakePrivateFolder(const std::filesystem::path& folder) {
     return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
@@ -45,12 +41,9 @@ std::filesystem::path SettingsFilePathFor(const std::filesystem::path& exeDir,
                                           const std::filesystem::path& configHome) {
     const auto beside = exeDir / kSettingsFileName;
     std::error_code error;
-    if (!exeDir.empty() && (IsWritableFolder(exeDir) || std::filesystem::exists(beside, error))) {
-        return beside;
-    }
-    // Without any home a relative path would land in the current folder; stay beside the
-    // program instead, where a write simply fails.
-    if (configHome.empty()) return beside;
+    if (!exeDir.empty() && std::filesystem::exists(beside, error)) return beside;
+    // Without any home there is no place of the user's: no file is read or written then.
+    if (configHome.empty()) return {};
     return configHome / kSettingsFolderName / kSettingsFileName;
 }
 
@@ -71,6 +64,11 @@ std::filesystem::path UserConfigHome() {
 
 std::filesystem::path SettingsFilePath() {
     return SettingsFilePathFor(ExecutableDirectory(), UserConfigHome());
+}
+
+std::string SettingsFileLine(const std::filesystem::path& settingsFile) {
+    if (settingsFile.empty()) return "Settings file: none (no home folder is known)\n";
+    return "Settings file: " + settingsFile.string() + "\n";
 }
 
 bool EnsureSettingsFolderFor(const std::filesystem::path& settingsFile,

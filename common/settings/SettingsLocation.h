@@ -1,21 +1,22 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace kavrin {
 
 inline constexpr std::string_view kSettingsFileName = "kavrin.ini";
-// The folder under the user's config home that holds the file when the program's own folder
-// cannot.
+// The folder under the user's config home that holds the file.
 inline constexpr std::string_view kSettingsFolderName = "kavrin";
 
 // The folder of the running executable (/proc/self/exe); empty when it cannot be read.
 std::filesystem::path ExecutableDirectory();
 
-// kavrin.ini in exeDir when that folder is writable or the file already exists there, else
-// configHome/kavrin/kavrin.ini. An installed copy in a system folder thus keeps its settings
-// per user, while a copy unpacked anywhere writable keeps them beside itself.
+// configHome/kavrin/kavrin.ini, unless a kavrin.ini already exists in exeDir: a portable copy
+// keeps its settings beside itself only when it was given a file there. A program folder is
+// thus never written into just because it is writable (a copy in /usr/bin run as root).
+// Empty when neither applies (no home known).
 std::filesystem::path SettingsFilePathFor(const std::filesystem::path& exeDir,
                                           const std::filesystem::path& configHome);
 
@@ -26,9 +27,13 @@ std::filesystem::path UserConfigHome();
 // SettingsFilePathFor(ExecutableDirectory(), UserConfigHome()).
 std::filesystem::path SettingsFilePath();
 
-// Call before writing settingsFile. When it lies in configHome/kavrin/ and that folder is
-// missing, creates it (and a missing config home) with mode 0700. Any other missing folder (the
-// program's own) is not created: nothing is to be written then. True when the folder exists.
+// The help's line naming the settings file in use (with its line break).
+std::string SettingsFileLine(const std::filesystem::path& settingsFile);
+
+// Call before writing settingsFile (false for an empty one). When it lies in configHome/kavrin/ and
+// that folder is missing, creates it (and a missing config home) with mode 0700. Any other missing
+// folder (the program's own) is not created: nothing is to be written then. True when the folder
+// exists.
 bool EnsureSettingsFolderFor(const std::filesystem::path& settingsFile,
                              const std::filesystem::path& configHome);
 bool EnsureSettingsFolder(const std::filesystem::path& settingsFile);

@@ -53,10 +53,13 @@ TEST(SingleInstance, FailuresOtherThanAHeldLockSayWhy) {
                                    std::generic_category().message(ENOENT));
 }
 
+// Without a session bus there is nobody to ask to raise the window: the second copy just ends.
 TEST(SingleInstance, SecondStartOfTheProgramEndsWithCodeOne) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "config");
     auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS",
+                       QString::fromStdString("unix:path=" + (folder / "no-bus").string()));
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder.Path().string()));
     environment.insert("XDG_CONFIG_HOME", QString::fromStdString((folder / "config").string()));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -76,6 +79,7 @@ TEST(SingleInstance, SecondStartOfTheProgramEndsWithCodeOne) {
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(second.readAllStandardError().isEmpty());
     EXPECT_EQ(first.state(), QProcess::Running);
 
     first.kill();
@@ -83,15 +87,16 @@ TEST(SingleInstance, SecondStartOfTheProgramEndsWithCodeOne) {
 }
 
 // kavrin --site-root URL: a valid address is saved before the window opens; a bad one ends the
-// program with status 2 and saves nothing. The copy's own folder holds its settings file.
+// program with status 2 and saves nothing.
 TEST(SiteRootOption, SavesAValidAddressAndOpensTheWindow) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "bin");
     const auto program = folder / "bin" / "kavrin";
     std::filesystem::copy_file(KAVRIN_EXE, program);
-    const auto settings = folder / "bin" / "kavrin.ini";
+    const auto settings = folder / "config" / "kavrin" / "kavrin.ini";
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder.Path().string()));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString((folder / "config").string()));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
 
     QProcess bad;
@@ -112,6 +117,35 @@ TEST(SiteRootOption, SavesAValidAddressAndOpensTheWindow) {
     EXPECT_EQ(IniFile(settings).ReadString("Config", "SiteRoot", ""), "http://127.0.0.1:9");
     good.terminate();
     EXPECT_TRUE(good.waitForFinished(20'000));
+}
+
+// --help and --version answer on stdout before anything else: no window, no lock, no file.
+TEST(ProgramStart, HelpAndVersionAnswerWithoutAWindow) {
+    TempFolder folder;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder.Path().string()));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString((folder / "config").string()));
+    environment.remove("QT_QPA_PLATFORM");  // no display either: nothing may need one
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+
+    const auto run = [&](const QString& option) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(KAVRIN_EXE, {option});
+        EXPECT_TRUE(process.waitForFinished(20'000));
+        EXPECT_EQ(process.exitCode(), 0) << option.toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    EXPECT_EQ(run("--version"), QStringLiteral("kavrin " KAVRIN_VERSION "\n"));
+    const auto help = run("--help");
+    EXPECT_TRUE(help.startsWith("Usage: kavrin")) << help.toStdString();
+    EXPECT_TRUE(help.endsWith(
+        "Settings file: " + QString::fromStdString((folder / "config/kavrin/kavrin.ini").string()) +
+        "\n"))
+        << help.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(folder / "Kavrin_Search.lock"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "config"));
 }
 
 }  // namespace

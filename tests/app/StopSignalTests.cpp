@@ -121,7 +121,8 @@ TEST(StopSignal, DuringARunStopsTheWorkerKeepsTheRowsAndQuits) {
 
 TEST(StopSignal, EndsTheProgramWithCodeZeroAndItsSettingsWritten) {
     TempFolder folder;
-    // A copy of the program in a folder of its own keeps its settings file beside it.
+    // A copy of the program in a writable folder of its own: the settings still go to the
+    // config home, and nothing is written beside the program.
     const auto program = folder / "kavrin";
     std::filesystem::copy_file(KAVRIN_EXE, program);
     std::filesystem::create_directory(folder / "config");
@@ -141,8 +142,10 @@ TEST(StopSignal, EndsTheProgramWithCodeZeroAndItsSettingsWritten) {
     ASSERT_TRUE(process.waitForFinished(20'000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_EQ(IniFile(folder / "kavrin.ini").ReadString("Config", "Area", "<none>"),
-              std::string(47, '0'));
+    EXPECT_EQ(
+        IniFile(folder / "config" / "kavrin" / "kavrin.ini").ReadString("Config", "Area", "<none>"),
+        std::string(47, '0'));
+    EXPECT_FALSE(std::filesystem::exists(folder / "kavrin.ini"));
 }
 
 // A lock that cannot be taken for a reason other than a running copy is shown, not passed

@@ -553,6 +553,19 @@ TEST(StartRefused, AppendedExtensionAsksBeforeReplacingAndNoKeepsTheFile) {
 
 // ---- End-of-run failures reported before the result ----
 
+// Built by a call, not aggregate-initialised in the table: GCC 12 at -O3 reports the table's
+// strings as maybe uninitialised otherwise.
+RunOutcome Outcome(bool csvCreated, bool csvWriteFailed, int failedPages,
+                   std::string unexpectedError, std::vector<IncompleteArea> incompleteAreas = {}) {
+    RunOutcome outcome;
+    outcome.csvCreated = csvCreated;
+    outcome.csvWriteFailed = csvWriteFailed;
+    outcome.failedPages = failedPages;
+    outcome.unexpectedError = std::move(unexpectedError);
+    outcome.incompleteAreas = std::move(incompleteAreas);
+    return outcome;
+}
+
 TEST(EndOfRunFailures, EachFailureHasItsMessageAndTheFatalOnesReplaceTheResult) {
     const QString nothing = QString::fromUtf8("検索終了");
     const struct {
@@ -561,45 +574,35 @@ TEST(EndOfRunFailures, EachFailureHasItsMessageAndTheFatalOnesReplaceTheResult) 
         std::vector<QString> texts;
     } cases[] = {
         {"unexpected",
-         {true, false, 0, "boom", false, 0, {}},
+         Outcome(true, false, 0, "boom"),
          {QString::fromUtf8("取得処理中にエラーが発生しました。\nboom")}},
         {"notCreated",
-         {false, false, 0, "", false, 0, {}},
+         Outcome(false, false, 0, ""),
          {QString::fromUtf8("出力ファイルを作成できませんでした。\n")}},
         {"writeFailed",
-         {true, true, 0, "", false, 0, {}},
+         Outcome(true, true, 0, ""),
          {QString::fromUtf8("出力ファイルへの書き込みに失敗しました。\n"),
           QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
         {"pagesFailed",
-         {true, false, 3, "", false, 0, {}},
+         Outcome(true, false, 3, ""),
          {QString::fromUtf8("3 件のページを取得できませんでした。\nネットワーク接続と接続先"
                             "（SiteRoot: ）を確認してください。"),
           QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
         {"listsUnread",
-         {true,
-          false,
-          1,
-          "",
-          false,
-          0,
-          // Tokyo's list was not fetched: the fetch-failure message tells of it.
-          {{12, IncompleteArea::Reason::ListNotFetched, 0, 0},
-           {26, IncompleteArea::Reason::CountUnreadable, -1, 0}}},
+         // Tokyo's list was not fetched: the fetch-failure message tells of it.
+         Outcome(true, false, 1, "",
+                 {{12, IncompleteArea::Reason::ListNotFetched, 0, 0},
+                  {26, IncompleteArea::Reason::CountUnreadable, -1, 0}}),
          {QString::fromUtf8("1 件のページを取得できませんでした。\nネットワーク接続と接続先"
                             "（SiteRoot: ）を確認してください。"),
           QString::fromUtf8("次の都道府県の検索結果を読み取れませんでした：\n大阪府\n"
                             "サイトの構成が変わった可能性があります。"),
           QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
         {"shortfallAndUnread",
-         {true,
-          false,
-          0,
-          "",
-          false,
-          0,
-          {{0, IncompleteArea::Reason::Shortfall, 100, 30},
-           {12, IncompleteArea::Reason::CountUnreadable, 0, 0},
-           {46, IncompleteArea::Reason::Shortfall, 5, 0}}},
+         Outcome(true, false, 0, "",
+                 {{0, IncompleteArea::Reason::Shortfall, 100, 30},
+                  {12, IncompleteArea::Reason::CountUnreadable, 0, 0},
+                  {46, IncompleteArea::Reason::Shortfall, 5, 0}}),
          {QString::fromUtf8("次の都道府県の検索結果を読み取れませんでした：\n東京都\n"
                             "サイトの構成が変わった可能性があります。\n\n"
                             "次の都道府県では、表示された件数の一部しか取得できませんでした：\n"

@@ -99,6 +99,7 @@ TEST(CommandLine, DefaultsWhenNothingIsGiven) {
     EXPECT_EQ(options.encoding, CsvEncoding::ShiftJis);
     EXPECT_FALSE(options.quiet);
     EXPECT_FALSE(options.showHelp);
+    EXPECT_FALSE(options.showVersion);
 }
 
 TEST(CommandLine, TakesEveryOptionInBothSpellings) {
@@ -118,12 +119,13 @@ TEST(CommandLine, TakesEveryOptionInBothSpellings) {
 
 TEST(CommandLine, LaterOptionReplacesEarlierAndHelpIsRecognised) {
     const auto parsed = Parse({"--delay-ms", "5", "--delay-ms", "7", "--encoding=utf-8",
-                               "--encoding=shift_jis", "-h", "-q"});
+                               "--encoding=shift_jis", "-h", "-q", "--version"});
     ASSERT_TRUE(std::holds_alternative<CliOptions>(parsed));
     const auto& options = std::get<CliOptions>(parsed);
     EXPECT_EQ(options.pause, std::chrono::milliseconds(7));
     EXPECT_EQ(options.encoding, CsvEncoding::ShiftJis);
     EXPECT_TRUE(options.showHelp);
+    EXPECT_TRUE(options.showVersion);
     EXPECT_TRUE(options.quiet);
 }
 

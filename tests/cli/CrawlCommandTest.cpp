@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "tests/cli/ChildProcess.h"
@@ -333,14 +334,16 @@ TEST_F(CrawlCommand, BadItemExits2NamingIt) {
     EXPECT_TRUE(fs::is_empty(folder_.Path()) || !fs::exists(folder_ / "カヴリン結婚式場一覧.csv"));
 }
 
-// The settings file lies beside the program, so these runs use a copy of it in a folder of
-// their own.
+// A settings file beside the program is used when it exists, so these runs use a copy of the
+// program in a folder of their own; the config home is a folder of the test's.
 class CrawlCommandSettings : public CrawlCommand {
 protected:
     void SetUp() override {
         fs::create_directory(folder_ / "bin");
         fs::copy_file(kCrawl, Program());
+        setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
     }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
     fs::path Program() const { return folder_ / "bin" / "kavrin-crawl"; }
     CrawlResult RunWithSettings(const std::string& ini, const std::vector<std::string>& args) {
         WriteBytes(folder_ / "bin" / "kavrin.ini", ini);
@@ -394,6 +397,20 @@ TEST_F(CrawlCommandSettings, BadSiteRootExits2NamingTheValueAndWhereItCameFrom) 
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_THAT(run.err, HasSubstr("--site-root: \"" + Root() + "/wedding/\""));
     EXPECT_FALSE(fs::exists(folder_ / "out.csv"));
+}
+
+TEST_F(CrawlCommandSettings, HelpNamesTheSettingsFileInUse) {
+    ChildProcess withoutFile(Program(), {"--help"}, folder_.Path());
+    EXPECT_EQ(withoutFile.Wait(), 0);
+    EXPECT_THAT(withoutFile.Stdout(),
+                HasSubstr("Settings file: " + (folder_ / "config/kavrin/kavrin.ini").string()));
+
+    WriteBytes(folder_ / "bin" / "kavrin.ini", "");
+    ChildProcess withFile(Program(), {"--help"}, folder_.Path());
+    EXPECT_EQ(withFile.Wait(), 0);
+    EXPECT_THAT(withFile.Stdout(),
+                HasSubstr("Settings file: " + (folder_ / "bin" / "kavrin.ini").string() + "\n"));
+    EXPECT_FALSE(fs::exists(folder_ / "config"));  // --help creates nothing
 }
 
 struct StopCase {

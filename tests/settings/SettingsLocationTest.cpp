@@ -16,33 +16,55 @@ using test::TempFolder;
 using test::WriteBytes;
 namespace fs = std::filesystem;
 
-TEST(SettingsFilePathFor, StaysBesideTheProgramWhenThatFolderIsWritable) {
-    const TempFolder folder;
-    EXPECT_EQ(SettingsFilePathFor(folder.Path(), "/home/u/.config"), folder / "kavrin.ini");
+// Where the file is for a program folder in each state: beside the program only when a file is
+// already there, whatever the folder's permissions; otherwise in the config home.
+struct LocationCase {
+    const char* name;
+    bool fileBeside;
+    fs::perms folderMode;
+    bool besideExpected;
+};
+
+void PrintTo(const LocationCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST(SettingsFilePathFor, MovesToTheConfigHomeWhenTheProgramFolderIsUnusable) {
+class SettingsLocation : public ::testing::TestWithParam<LocationCase> {};
+
+TEST_P(SettingsLocation, BesideTheProgramOnlyWhenAFileIsThere) {
+    const auto& c = GetParam();
+    const TempFolder folder;
+    const auto exeDir = folder / "bin";
+    fs::create_directory(exeDir);
+    if (c.fileBeside) WriteBytes(exeDir / "kavrin.ini", "[Config]\r\n");
+    fs::permissions(exeDir, c.folderMode);
+    const auto expected =
+        c.besideExpected ? exeDir / "kavrin.ini" : fs::path("/home/u/.config/kavrin/kavrin.ini");
+    EXPECT_EQ(SettingsFilePathFor(exeDir, "/home/u/.config"), expected);
+    fs::permissions(exeDir, fs::perms::owner_all);
+}
+
+constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::owner_exec;
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsLocation,
+    ::testing::Values(LocationCase{"writable folder, no file", false, fs::perms::owner_all, false},
+                      LocationCase{"read-only folder, no file", false, kReadOnly, false},
+                      LocationCase{"writable folder with a file", true, fs::perms::owner_all, true},
+                      LocationCase{"read-only folder with a file", true, kReadOnly, true}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(SettingsLocationEdge, MissingProgramFolderOrNoHome) {
     const TempFolder folder;
     EXPECT_EQ(SettingsFilePathFor(folder / "gone", "/home/u/.config"),
               fs::path("/home/u/.config/kavrin/kavrin.ini"));
     EXPECT_EQ(SettingsFilePathFor({}, "/home/u/.config"),
               fs::path("/home/u/.config/kavrin/kavrin.ini"));
-}
-
-TEST(SettingsFilePathFor, ReadOnlyProgramFolder) {
-    if (geteuid() == 0) GTEST_SKIP() << "every folder is writable for root";
-    const TempFolder folder;
-    const auto exeDir = folder / "bin";
-    fs::create_directory(exeDir);
-    fs::permissions(exeDir, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(SettingsFilePathFor(exeDir, "/home/u/.config"),
-              fs::path("/home/u/.config/kavrin/kavrin.ini"));
-
-    fs::permissions(exeDir, fs::perms::owner_all);
-    WriteBytes(exeDir / "kavrin.ini", "[Config]\r\n");
-    fs::permissions(exeDir, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(SettingsFilePathFor(exeDir, "/home/u/.config"), exeDir / "kavrin.ini");
-    fs::permissions(exeDir, fs::perms::owner_all);
+    // No home: nothing at all rather than the program's folder or the current one.
+    EXPECT_EQ(SettingsFilePathFor(folder.Path(), {}), fs::path());
+    WriteBytes(folder / "kavrin.ini", "");
+    EXPECT_EQ(SettingsFilePathFor(folder.Path(), {}), folder / "kavrin.ini");
+    EXPECT_FALSE(EnsureSettingsFolderFor({}, {}));
+    EXPECT_EQ(SettingsFileLine({}), "Settings file: none (no home folder is known)\n");
 }
 
 // Sets or clears an environment variable for one test and restores it afterwards.

@@ -4,6 +4,7 @@
 //   kavrin-sample-site [--port N] [--seed S] [--venues-per-area K] [--page-delay-ms D]
 //                      [--fail-first N] [--fail-with STATUS|close] [--retry-after S]
 //                      [--unreadable-count LIST] [--missing-count LIST] [--short-list LIST]
+//   kavrin-sample-site --help | --version
 //
 // --fail-first N: every list, venue and access page fails its first N requests (with
 // --fail-with, default 503, and a Retry-After of --retry-after seconds when given). The list
@@ -36,13 +37,39 @@ struct CommandLine {
     kavrin::sample::SiteOptions site;
 };
 
+constexpr auto kUsage =
+    "usage: kavrin-sample-site [--port N] [--seed S] [--venues-per-area K] [--page-delay-ms D]\n"
+    "         [--fail-first N] [--fail-with STATUS|close] [--retry-after S]\n"
+    "         [--unreadable-count LIST] [--missing-count LIST] [--short-list LIST]\n";
+
+constexpr auto kHelp =
+    "\n"
+    "Serves sample venue pages on 127.0.0.1 for the tests, the demo and the benchmarks.\n"
+    "Prints the port as its first line, then serves until SIGTERM or SIGINT.\n"
+    "\n"
+    "  --port N             port to listen on; 0 (default) picks a free one\n"
+    "  --seed S             seed of the generated venues, default 1\n"
+    "  --venues-per-area K  venues listed per prefecture, default 24\n"
+    "  --page-delay-ms D    pause before answering each page, default 0\n"
+    "\n"
+    "Fault paths for the tests:\n"
+    "  --fail-first N       every list, venue and access page fails its first N requests\n"
+    "  --fail-with S        how they fail: an HTTP status (default 503) or close\n"
+    "  --retry-after S      a Retry-After of S seconds on those failures\n"
+    "  --unreadable-count L result lists of prefectures L (\"13,27\") with an unreadable count\n"
+    "  --missing-count L    ... with no count line\n"
+    "  --short-list L       ... announcing 10 venues more than they list\n"
+    "\n"
+    "  --help, --version    show this help or the version\n";
+
 [[noreturn]] void Usage(const char* problem) {
-    std::cerr << "kavrin-sample-site: " << problem << "\n"
-              << "usage: kavrin-sample-site [--port N] [--seed S] [--venues-per-area K] "
-                 "[--page-delay-ms D]\n"
-                 "         [--fail-first N] [--fail-with STATUS|close] [--retry-after S]\n"
-                 "         [--unreadable-count LIST] [--missing-count LIST] [--short-list LIST]\n";
+    std::cerr << "kavrin-sample-site: " << problem << "\n" << kUsage;
     std::exit(2);
+}
+
+[[noreturn]] void Answer(const std::string& text) {
+    std::cout << text;
+    std::exit(0);
 }
 
 long long NumberArg(int argc, char** argv, int& i, long long low, long long high) {
@@ -83,7 +110,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--port") {
+        if (option == "--help" || option == "-h") {
+            Answer(std::string(kUsage) + kHelp);
+        } else if (option == "--version") {
+            Answer("kavrin-sample-site " KAVRIN_VERSION "\n");
+        } else if (option == "--port") {
             line.port = static_cast<int>(NumberArg(argc, argv, i, 0, 65535));
         } else if (option == "--seed") {
             line.site.seed = static_cast<std::uint64_t>(NumberArg(argc, argv, i, 0, 1LL << 62));
