@@ -58,10 +58,10 @@ int RunCrawlCommand(const CrawlSettings& settings, bool quiet, std::ostream& dia
     std::signal(SIGPIPE, SIG_IGN);
     StopSignals signals;  // before the worker exists, so it inherits the blocked mask
 
-    std::string partError;
-    auto part = PartFile::Create(settings.outputPath, partError);
+    PartFileFailure partFailure;
+    auto part = PartFile::Create(settings.outputPath, partFailure);
     if (!part) {
-        diagnostics << kProgramName << ": " << partError << "; nothing was fetched\n";
+        diagnostics << kProgramName << ": " << PartFileFailureText(partFailure) << '\n';
         return kExitOutputFile;
     }
     CrawlSettings runSettings = settings;

@@ -47,24 +47,25 @@ bool RemoveLeftover(const std::filesystem::path& part) {
 
 }  // namespace
 
-std::optional<PartFile> PartFile::Create(const std::filesystem::path& output, std::string& error) {
+std::optional<PartFile> PartFile::Create(const std::filesystem::path& output,
+                                         PartFileFailure& failure) {
     const auto target = LinkTarget(output);
     auto part = target;
     part += ".part";
     UniqueFd fd = CreateExclusively(part);
     if (!fd.Valid() && errno == EEXIST) {
         if (!RemoveLeftover(part)) {
-            error = part.string() + " is in use by another run of kavrin-crawl";
+            failure = {PartFileFailure::Reason::InUse, part.string(), 0};
             return std::nullopt;
         }
         fd = CreateExclusively(part);
     }
     if (!fd.Valid()) {
-        error = "cannot create " + part.string() + ": " + std::strerror(errno);
+        failure = {PartFileFailure::Reason::CannotCreate, part.string(), errno};
         return std::nullopt;
     }
     if (!Lock(fd)) {
-        error = "cannot lock " + part.string() + ": " + std::strerror(errno);
+        failure = {PartFileFailure::Reason::CannotLock, part.string(), errno};
         ::unlink(part.c_str());
         return std::nullopt;
     }

@@ -8,15 +8,24 @@
 
 namespace kavrin {
 
+// Why no part file could be made; RunReport words it.
+struct PartFileFailure {
+    enum class Reason { InUse, CannotCreate, CannotLock };
+    Reason reason = Reason::CannotCreate;
+    std::string path;
+    int error = 0;  // errno, for CannotCreate and CannotLock
+};
+
 // The file a run writes into, "<output>.part" in the output's folder, so that the output is
 // replaced only by a run that has rows to put in its place. The part file is locked while
 // its object lives; it is removed on destruction unless it has replaced the output.
 class PartFile {
 public:
     // Creates the part file exclusively. A part file left by a run that has ended (it is not
-    // locked) is removed first; one a running run holds is not touched. error says why there
+    // locked) is removed first; one a running run holds is not touched. failure says why there
     // is none.
-    static std::optional<PartFile> Create(const std::filesystem::path& output, std::string& error);
+    static std::optional<PartFile> Create(const std::filesystem::path& output,
+                                          PartFileFailure& failure);
 
     PartFile(PartFile&&) noexcept = default;
     PartFile& operator=(PartFile&&) = delete;

@@ -1,6 +1,7 @@
 #include "cli/RunReport.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "cli/Messages.h"
 #include "crawl/Catalog.h"
@@ -120,6 +121,25 @@ RunVerdict JudgeRun(const RunSummary& summary) {
     }
     if (summary.rowsWritten) return {kExitRowsWritten, {}};
     return {kExitNothingFound, std::string(kNothingFoundText)};
+}
+
+std::string PartFileFailureText(const PartFileFailure& failure) {
+    switch (failure.reason) {
+        case PartFileFailure::Reason::InUse:
+            return failure.path + " is in use by another run of kavrin-crawl; nothing was fetched";
+        case PartFileFailure::Reason::CannotLock:
+            return "cannot lock " + failure.path + ": " + std::strerror(failure.error) +
+                   "; nothing was fetched";
+        case PartFileFailure::Reason::CannotCreate:
+            break;
+    }
+    return "cannot create " + failure.path + ": " + std::strerror(failure.error) +
+           "; nothing was fetched";
+}
+
+std::string NoSiteRootText(const std::string& settingsPath) {
+    return "no site address is set: put SiteRoot=https://... in section [Config] of " +
+           settingsPath + ", or pass --site-root URL";
 }
 
 std::string FormatElapsed(std::chrono::steady_clock::duration elapsed) {

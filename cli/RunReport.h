@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/ExitStatus.h"
+#include "cli/PartFile.h"
 #include "crawl/CrawlHost.h"
 
 namespace kavrin {
@@ -52,5 +53,10 @@ std::string SummaryLine(const RunSummary& summary);
 std::string IncompleteAreasText(const std::vector<IncompleteArea>& areas);
 
 std::string FormatElapsed(std::chrono::steady_clock::duration elapsed);
+
+// Why a run did not start: no part file beside the output.
+std::string PartFileFailureText(const PartFileFailure& failure);
+// Why a run did not start: no site address in the settings file or on the command line.
+std::string NoSiteRootText(const std::string& settingsPath);
 
 }  // namespace kavrin

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/Messages.h"
+#include "cli/RunReport.h"
 #include "common/settings/RetrySetting.h"
 #include "common/settings/Selection.h"
 #include "common/settings/SiteRoot.h"
@@ -42,10 +43,7 @@ std::variant<CrawlSettings, UsageError> ResolveRun(const CliOptions& options,
     }
     // A fresh copy must not send a single request before it is told its site.
     if (IsPlaceholderSiteRoot(settings.siteRoot)) {
-        return UsageError{
-            "no site address is set: put SiteRoot=https://... in section [Config] "
-            "of " +
-            settingsFile.Path().string() + ", or pass --site-root URL"};
+        return UsageError{NoSiteRootText(settingsFile.Path().string())};
     }
 
     if (options.retries) {

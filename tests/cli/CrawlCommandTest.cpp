@@ -445,6 +445,7 @@ TEST_P(CrawlCommandStop, KeepsEveryRowWrittenAndClosesTheFile) {
     // The rows read so far replace the earlier file.
     EXPECT_FALSE(fs::exists(folder / "out.csv.part"));
     const auto bytes = ReadBytes(folder / "out.csv");
+    EXPECT_THAT(bytes, Not(HasSubstr("yesterday")));
     EXPECT_TRUE(EveryLineEndsInCrLf(bytes));
     const auto records = Records(Cp932ToUtf8(bytes));
     ASSERT_GE(records.size(), 2u);

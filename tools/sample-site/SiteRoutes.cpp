@@ -134,7 +134,7 @@ public:
     }
 
 private:
-    const SiteOptions& options_;
+    const SiteOptions options_;
     std::mutex mutex_;
     std::map<std::string, int> requests_;
 };
