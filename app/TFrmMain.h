@@ -107,6 +107,10 @@ private:
     void ConfirmClose();
 
     bool ChooseOutputPath();
+    // Removes an existing file under the chosen name, asking first when the name was extended.
+    bool ClearOutputPath(const QString& chosen);
+    // The chosen file's folder, where the save dialog opens next time.
+    void RememberOutputFolder();
     void SetControlsRunning(bool running);
     void SetStatusCaption(const QString& text);
     void StartWorker();

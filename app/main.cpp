@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "app/QtTranslations.h"
 #include "app/SignalBridge.h"
 #include "app/SingleInstance.h"
 #include "app/TFrmMain.h"
@@ -47,6 +48,8 @@ int main(int argc, char* argv[]) {
     if (instance.heldElsewhere) return 1;
 
     QApplication application(argc, argv);
+    // Before any widget: every standard button and dialog speaks Japanese like the window.
+    const auto qtTexts = kavrin::InstallQtTranslations();
     SetUpApplication();
     stopSignals.Listen();
 
