@@ -1,5 +1,7 @@
 #include "cli/ProgressDisplay.h"
 
+#include "cli/TerminalWidth.h"
+#include "cli/Translate.h"
 #include "crawl/Catalog.h"
 
 namespace kavrin {
@@ -14,11 +16,14 @@ std::string_view AreaName(std::int32_t index) {
 }  // namespace
 
 std::string StatusText(const CrawlCounters& counters) {
-    return std::string(AreaName(counters.CurrentArea)) + " - 結婚式場情報 取得中 " +
-           std::to_string(counters.DoneCount) + "件/" + std::to_string(counters.TotalCount) + "件";
+    // TRANSLATORS: the window's status line: {1} prefecture, {2} venues fetched, {3} venues listed.
+    return Fill(_("{1} - fetching venue information {2}/{3}"),
+                {AreaName(counters.CurrentArea), std::to_string(counters.DoneCount),
+                 std::to_string(counters.TotalCount)});
 }
 
-ProgressDisplay::ProgressDisplay(std::ostream& out, Mode mode) : out_(out), mode_(mode) {}
+ProgressDisplay::ProgressDisplay(std::ostream& out, Mode mode, std::function<int()> terminalColumns)
+    : out_(out), mode_(mode), terminalColumns_(std::move(terminalColumns)) {}
 
 void ProgressDisplay::SetUp(const CrawlCounters& counters) {
     areaCount_ = counters.AreaCount;
@@ -52,8 +57,11 @@ std::string ProgressDisplay::Prefix() const {
 }
 
 void ProgressDisplay::Redraw(const std::string& line) {
+    // The last column stays free: a character there leaves some terminals about to wrap.
+    const int columns = terminalColumns_ ? terminalColumns_() : 0;
+    const std::string shown = columns > 1 ? CutToColumns(line, columns - 1) : line;
     // Carriage return, the line, then erase whatever a longer earlier line left behind.
-    out_ << '\r' << line << "\x1b[K" << std::flush;
+    out_ << '\r' << shown << "\x1b[K" << std::flush;
     lineDrawn_ = true;
 }
 

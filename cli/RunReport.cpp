@@ -3,43 +3,41 @@
 #include <cstdio>
 
 #include "cli/Messages.h"
+#include "cli/Translate.h"
 
 namespace kavrin {
-
-namespace {
-
-std::string Plural(std::int64_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-}  // namespace
 
 RunVerdict JudgeRun(const RunSummary& summary) {
     const auto& outcome = summary.outcome;
     if (!outcome.csvCreated) {
-        return {kExitOutputFile,
-                "cannot create the output file " + summary.outputPath + "; nothing was fetched"};
+        return {kExitOutputFile, Fill(_("cannot create the output file {1}; nothing was fetched"),
+                                      {summary.outputPath})};
     }
     if (outcome.csvWriteFailed) {
-        return {kExitOutputFile,
-                "writing the output file " + summary.outputPath + " failed; it is incomplete"};
+        return {kExitOutputFile, Fill(_("writing the output file {1} failed; it is incomplete"),
+                                      {summary.outputPath})};
     }
     if (summary.interrupted) {
-        return {kExitInterrupted, "interrupted; " + summary.outputPath + " keeps the " +
-                                      Plural(summary.rowCount, "row", "rows") + " written so far"};
+        return {kExitInterrupted, FillCount("interrupted; {2} keeps the {1} row written so far",
+                                            "interrupted; {2} keeps the {1} rows written so far",
+                                            summary.rowCount, {summary.outputPath})};
     }
     if (!outcome.unexpectedError.empty()) {
         return {kExitInternalError,
-                "the crawl stopped on an unexpected failure: " + outcome.unexpectedError + " (" +
-                    summary.outputPath + " keeps the rows written so far)"};
+                Fill(_("the crawl stopped on an unexpected failure: {1} ({2} keeps the rows "
+                       "written so far)"),
+                     {outcome.unexpectedError, summary.outputPath})};
     }
     if (summary.rowsWritten) return {kExitRowsWritten, {}};
     if (outcome.failedPages > 0) {
         return {kExitSiteUnreachable,
-                Plural(outcome.failedPages, "page", "pages") +
-                    " could not be fetched from SiteRoot " + summary.siteRoot +
-                    " and no row was written: check --site-root (or SiteRoot in kavrin.ini) and "
-                    "the connection"};
+                FillCount("{1} page could not be fetched from SiteRoot {2} and no row was "
+                          "written: check --site-root (or SiteRoot in kavrin.ini) and the "
+                          "connection",
+                          "{1} pages could not be fetched from SiteRoot {2} and no row was "
+                          "written: check --site-root (or SiteRoot in kavrin.ini) and the "
+                          "connection",
+                          outcome.failedPages, {summary.siteRoot})};
     }
     return {kExitNothingFound, std::string(kNothingFoundText)};
 }
@@ -47,22 +45,23 @@ RunVerdict JudgeRun(const RunSummary& summary) {
 std::string FormatElapsed(std::chrono::steady_clock::duration elapsed) {
     using namespace std::chrono;
     const auto tenths = duration_cast<milliseconds>(elapsed).count() / 100;
-    char text[48];
     if (tenths < 600) {
-        std::snprintf(text, sizeof text, "%lld.%lld s", static_cast<long long>(tenths / 10),
-                      static_cast<long long>(tenths % 10));
-    } else {
-        const auto seconds = tenths / 10;
-        std::snprintf(text, sizeof text, "%lld min %02lld s", static_cast<long long>(seconds / 60),
-                      static_cast<long long>(seconds % 60));
+        // TRANSLATORS: seconds with one decimal: {1} whole seconds, {2} tenths.
+        return Fill(_("{1}.{2} s"), {std::to_string(tenths / 10), std::to_string(tenths % 10)});
     }
-    return text;
+    const auto seconds = tenths / 10;
+    char twoDigits[24];
+    std::snprintf(twoDigits, sizeof twoDigits, "%02lld", static_cast<long long>(seconds % 60));
+    return Fill(_("{1} min {2} s"), {std::to_string(seconds / 60), twoDigits});
 }
 
 std::string SummaryLine(const RunSummary& summary) {
-    return Plural(summary.rowCount, "row", "rows") + " written, " +
-           Plural(summary.outcome.failedPages, "page", "pages") + " not fetched, " +
-           FormatElapsed(summary.elapsed) + ", " + summary.outputPath;
+    // TRANSLATORS: {1} rows written, {2} pages not fetched, {3} time taken, {4} the file.
+    return Fill(
+        _("{1}, {2}, {3}, {4}"),
+        {FillCount("{1} row written", "{1} rows written", summary.rowCount),
+         FillCount("{1} page not fetched", "{1} pages not fetched", summary.outcome.failedPages),
+         FormatElapsed(summary.elapsed), summary.outputPath});
 }
 
 }  // namespace kavrin

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/Messages.h"
+#include "cli/Translate.h"
 #include "common/settings/Selection.h"
 #include "common/settings/SiteRoot.h"
 #include "crawl/OutputFileName.h"
@@ -16,6 +17,11 @@ std::array<bool, N> SelectionOrRemembered(const std::optional<std::array<bool, N
                                           const IniFile& settingsFile, std::string_view key) {
     if (given) return *given;
     return DecodeSelectionArray<N>(settingsFile.ReadString(kConfigSection, key, ""));
+}
+
+UsageError BadSiteRootSetting(const IniFile& settingsFile) {
+    return {Fill(_("SiteRoot \"{1}\" in {2} is not a site address ({3})"),
+                 {ReadSiteRoot(settingsFile), settingsFile.Path().string(), SiteRootForm()})};
 }
 
 bool AnyTicked(const auto& ticked) {
@@ -36,7 +42,7 @@ std::variant<CrawlSettings, UsageError> ResolveRun(const CliOptions& options,
         settings.siteRoot = *options.siteRoot;
     } else {
         auto siteRoot = ReadCheckedSiteRoot(settingsFile);
-        if (!siteRoot.error.empty()) return UsageError{std::move(siteRoot.error)};
+        if (!siteRoot.error.empty()) return BadSiteRootSetting(settingsFile);
         settings.siteRoot = std::move(siteRoot.value);
     }
 

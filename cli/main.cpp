@@ -6,19 +6,22 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CrawlCommand.h"
+#include "cli/MessageLanguage.h"
 #include "cli/Messages.h"
 #include "cli/RunReport.h"
 #include "cli/RunSetup.h"
+#include "cli/Translate.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/SettingsLocation.h"
 
 int main(int argc, char** argv) {
     using namespace kavrin;
+    SetUpMessageLanguage(CatalogFolder());
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     auto parsed = ParseCommandLine(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
         std::cerr << kProgramName << ": " << error->message << "\n"
-                  << "Try '" << kProgramName << " --help'.\n";
+                  << Fill(_("Try '{1} --help'."), {kProgramName}) << "\n";
         return kExitUsage;
     }
     const auto& options = std::get<CliOptions>(parsed);
