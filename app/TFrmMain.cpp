@@ -3,18 +3,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
 
 #include "app/CheckListBox.h"
 #include "common/settings/IniFile.h"
+#include "common/settings/LastFolder.h"
 #include "common/settings/RetrySetting.h"
 #include "common/settings/Selection.h"
 #include "common/settings/SettingsLocation.h"
@@ -149,6 +152,17 @@ CheckedSiteRoot RunSiteRoot(const TFrmMainOptions& options,
     return {{},
             "SiteRoot \"" + *options.siteRoot + "\" is not a site address (" +
                 std::string(kSiteRootForm) + ")"};
+}
+
+// Where the save dialog opens: the folder of the last CSV file, else the user's documents, else
+// home. Never the working directory, which is wherever the program happened to be started.
+QString SaveDialogFolder(const std::filesystem::path& settingsPath) {
+    const QString last = QString::fromStdString(ReadLastFolder(IniFile(settingsPath)));
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Qt's dialog would fall back to the working directory for a missing folder.
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
 }
 
 }  // namespace
@@ -394,9 +408,16 @@ bool TFrmMain::ChooseOutputPath() {
     FOutputPath_ = QString::fromUtf8(kDefaultOutputName.data(),
                                      static_cast<qsizetype>(kDefaultOutputName.size()));
     const QString chosen =
-        dialogs_->SaveFileName(Text(kSaveTitle), Text(kSaveFilter), FOutputPath_);
+        dialogs_->SaveFileName(Text(kSaveTitle), Text(kSaveFilter),
+                               QDir(SaveDialogFolder(settingsPath_)).filePath(FOutputPath_));
     if (chosen.isEmpty()) return false;
     FOutputPath_ = QString::fromStdString(WithCsvExtension(chosen.toStdString()));
+    if (!ClearOutputPath(chosen)) return false;
+    RememberOutputFolder();
+    return true;
+}
+
+bool TFrmMain::ClearOutputPath(const QString& chosen) {
     // The dialog asked about the name as typed; a file under the extended name is another file.
     const bool extended = FOutputPath_ != chosen;
 
@@ -411,6 +432,12 @@ bool TFrmMain::ChooseOutputPath() {
         return false;
     }
     return true;
+}
+
+void TFrmMain::RememberOutputFolder() {
+    if (!EnsureSettingsFolder(settingsPath_)) return;
+    IniFile settings(settingsPath_);
+    WriteLastFolder(settings, QFileInfo(FOutputPath_).absolutePath().toStdString());
 }
 
 void TFrmMain::SetControlsRunning(bool running) {

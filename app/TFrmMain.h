@@ -114,6 +114,10 @@ private:
     bool AskForSiteRoot();
     bool RunSettingsReadable();
     void ReportIncompleteAreas(const std::vector<IncompleteArea>& areas);
+    // Removes an existing file under the chosen name, asking first when the name was extended.
+    bool ClearOutputPath(const QString& chosen);
+    // The chosen file's folder, where the save dialog opens next time.
+    void RememberOutputFolder();
     void SetControlsRunning(bool running);
     void SetStatusCaption(const QString& text);
     void StartWorker();

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/QtTranslations.h"
 #include "app/SignalBridge.h"
 #include "app/SingleInstance.h"
 #include "app/TFrmMain.h"
@@ -124,6 +125,8 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication application(argc, argv);
+    // Before any widget: every standard button and dialog speaks Japanese like the window.
+    const auto qtTexts = kavrin::InstallQtTranslations();
     SetUpApplication();
     stopSignals.Listen();
 

@@ -43,6 +43,10 @@ std::variant<AreaSelection, UsageError> ParseAreaList(std::string_view list);
 // The same for categories: positions 1-16 in the window's list, names, or "all".
 std::variant<CategorySelection, UsageError> ParseCategoryList(std::string_view list);
 
+// The --help text, in the message language.
 std::string_view UsageText();
+
+// What a site address must look like, for messages (SiteRoot.h's form, translated).
+std::string SiteRootForm();
 
 }  // namespace kavrin

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "cli/CommandLineHost.h"
 #include "cli/Messages.h"
@@ -12,6 +14,8 @@
 #include "cli/ProgressDisplay.h"
 #include "cli/RunReport.h"
 #include "cli/StopSignals.h"
+#include "cli/TerminalWidth.h"
+#include "cli/Translate.h"
 #include "crawl/TMyThread.h"
 
 namespace kavrin {
@@ -20,7 +24,10 @@ namespace {
 
 ProgressDisplay::Mode DisplayMode(bool quiet) {
     if (quiet) return ProgressDisplay::Mode::Quiet;
-    if (isatty(STDERR_FILENO)) return ProgressDisplay::Mode::Terminal;
+    // A dumb terminal understands no escape codes: it gets the plain lines a log gets.
+    const char* term = std::getenv("TERM");
+    const bool dumb = term != nullptr && std::string_view(term) == "dumb";
+    if (isatty(STDERR_FILENO) && !dumb) return ProgressDisplay::Mode::Terminal;
     return ProgressDisplay::Mode::Lines;
 }
 
@@ -32,7 +39,7 @@ std::string AbsolutePath(const std::string& path) {
 
 RunOutcome EndedWithoutReport() {
     RunOutcome outcome;
-    outcome.unexpectedError = "the crawl ended without reporting its end";
+    outcome.unexpectedError = _("the crawl ended without reporting its end");
     return outcome;
 }
 
@@ -67,7 +74,8 @@ int RunCrawlCommand(const CrawlSettings& settings, bool quiet, std::ostream& dia
     CrawlSettings runSettings = settings;
     runSettings.outputPath = part->Path().string();
 
-    ProgressDisplay display(diagnostics, DisplayMode(quiet));
+    ProgressDisplay display(diagnostics, DisplayMode(quiet),
+                            [] { return TerminalColumns(STDERR_FILENO); });
     CommandLineHost host(display);
     const auto started = std::chrono::steady_clock::now();
 

@@ -1,5 +1,7 @@
 #include "cli/ProgressDisplay.h"
 
+#include "cli/TerminalWidth.h"
+#include "cli/Translate.h"
 #include "crawl/Catalog.h"
 
 namespace kavrin {
@@ -14,17 +16,20 @@ std::string_view AreaName(std::int32_t index) {
 }  // namespace
 
 std::string StatusText(const CrawlCounters& counters) {
-    std::string text = std::string(AreaName(counters.CurrentArea)) + " - 結婚式場情報 取得中 " +
-                       std::to_string(counters.DoneCount) + "件/" +
-                       std::to_string(counters.TotalCount) + "件";
+    // TRANSLATORS: the window's status line: {1} prefecture, {2} venues fetched, {3} venues listed.
+    std::string text = Fill(_("{1} - fetching venue information {2}/{3}"),
+                            {AreaName(counters.CurrentArea), std::to_string(counters.DoneCount),
+                             std::to_string(counters.TotalCount)});
     if (counters.Retry > 0) {
-        text +=
-            " 再試行 " + std::to_string(counters.Retry) + "/" + std::to_string(counters.Retries);
+        // TRANSLATORS: added to the status line while a page is tried again: try {1} of {2}.
+        text += Fill(_(" retry {1}/{2}"),
+                     {std::to_string(counters.Retry), std::to_string(counters.Retries)});
     }
     return text;
 }
 
-ProgressDisplay::ProgressDisplay(std::ostream& out, Mode mode) : out_(out), mode_(mode) {}
+ProgressDisplay::ProgressDisplay(std::ostream& out, Mode mode, std::function<int()> terminalColumns)
+    : out_(out), mode_(mode), terminalColumns_(std::move(terminalColumns)) {}
 
 void ProgressDisplay::SetUp(const CrawlCounters& counters) {
     areaCount_ = counters.AreaCount;
@@ -60,8 +65,11 @@ std::string ProgressDisplay::Prefix() const {
 }
 
 void ProgressDisplay::Redraw(const std::string& line) {
+    // The last column stays free: a character there leaves some terminals about to wrap.
+    const int columns = terminalColumns_ ? terminalColumns_() : 0;
+    const std::string shown = columns > 1 ? CutToColumns(line, columns - 1) : line;
     // Carriage return, the line, then erase whatever a longer earlier line left behind.
-    out_ << '\r' << line << "\x1b[K" << std::flush;
+    out_ << '\r' << shown << "\x1b[K" << std::flush;
     lineDrawn_ = true;
 }
 

@@ -4,17 +4,10 @@
 #include <cstring>
 
 #include "cli/Messages.h"
+#include "cli/Translate.h"
 #include "crawl/Catalog.h"
 
 namespace kavrin {
-
-namespace {
-
-std::string Plural(std::int64_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-}  // namespace
 
 namespace {
 
@@ -26,13 +19,15 @@ std::string AreaName(std::int32_t area) {
 std::string IncompleteReason(const IncompleteArea& area) {
     switch (area.reason) {
         case IncompleteArea::Reason::ListNotFetched:
-            return "result list not fetched";
+            return _("result list not fetched");
         case IncompleteArea::Reason::CountUnreadable:
-            return "result list unreadable";
+            return _("result list unreadable");
         case IncompleteArea::Reason::Shortfall:
             break;
     }
-    return std::to_string(area.read) + " of " + std::to_string(area.announced) + " venues read";
+    // TRANSLATORS: {1} venues read of {2} announced by the result list.
+    return Fill(_("{1} of {2} venues read"),
+                {std::to_string(area.read), std::to_string(area.announced)});
 }
 
 // What became of the output, for the end of a message; empty when the rows replaced it.
@@ -41,11 +36,11 @@ std::string FateText(const RunSummary& summary) {
         case OutputFate::Replaced:
             break;
         case OutputFate::EarlierKept:
-            return "the earlier " + summary.outputPath + " was kept as it was";
+            return Fill(_("the earlier {1} was kept as it was"), {summary.outputPath});
         case OutputFate::NoneWritten:
-            return "no file was written";
+            return _("no file was written");
         case OutputFate::PartKept:
-            return "the rows are in " + summary.partPath;
+            return Fill(_("the rows are in {1}"), {summary.partPath});
     }
     return {};
 }
@@ -53,19 +48,21 @@ std::string FateText(const RunSummary& summary) {
 // "; " and the fate, when there is one to tell.
 std::string FateSuffix(const RunSummary& summary) {
     const std::string fate = FateText(summary);
-    return fate.empty() ? fate : "; " + fate;
+    return fate.empty() ? fate : Fill(_("; {1}"), {fate});
 }
 
 std::string IncompleteText(const RunSummary& summary) {
     const auto& outcome = summary.outcome;
     std::string text;
     if (outcome.failedPages > 0) {
-        text = Plural(outcome.failedPages, "page", "pages") +
-               " could not be fetched from SiteRoot " + summary.siteRoot;
+        text = FillCount("{1} page could not be fetched from SiteRoot {2}",
+                         "{1} pages could not be fetched from SiteRoot {2}", outcome.failedPages,
+                         {summary.siteRoot});
     }
     if (!outcome.incompleteAreas.empty()) {
-        if (!text.empty()) text += "; ";
-        text += "not read in full: " + IncompleteAreasText(outcome.incompleteAreas);
+        const auto areas =
+            Fill(_("not read in full: {1}"), {IncompleteAreasText(outcome.incompleteAreas)});
+        text = text.empty() ? areas : Fill(_("{1}; {2}"), {text, areas});
     }
     return text;
 }
@@ -81,8 +78,10 @@ bool KeepsRows(const RunSummary& summary) {
 std::string IncompleteAreasText(const std::vector<IncompleteArea>& areas) {
     std::string text;
     for (const auto& area : areas) {
-        if (!text.empty()) text += ", ";
-        text += AreaName(area.area) + " (" + IncompleteReason(area) + ")";
+        // TRANSLATORS: a prefecture and why it was not read in full.
+        const auto entry = Fill(_("{1} ({2})"), {AreaName(area.area), IncompleteReason(area)});
+        // TRANSLATORS: the separator between prefectures in a list.
+        text = text.empty() ? entry : text + _(", ") + entry;
     }
     return text;
 }
@@ -90,34 +89,39 @@ std::string IncompleteAreasText(const std::vector<IncompleteArea>& areas) {
 RunVerdict JudgeRun(const RunSummary& summary) {
     const auto& outcome = summary.outcome;
     if (!outcome.csvCreated) {
-        return {kExitOutputFile,
-                "cannot create the output file " + summary.outputPath + "; nothing was fetched"};
+        return {kExitOutputFile, Fill(_("cannot create the output file {1}; nothing was fetched"),
+                                      {summary.outputPath})};
     }
     if (outcome.csvWriteFailed) {
         return {kExitOutputFile,
-                "writing the output file " + summary.outputPath + " failed" + FateSuffix(summary)};
+                Fill(_("writing the output file {1} failed"), {summary.outputPath}) +
+                    FateSuffix(summary)};
     }
     if (summary.fate == OutputFate::PartKept) {
-        return {kExitOutputFile, "cannot replace " + summary.outputPath + " (" +
-                                     summary.replaceError + ")" + FateSuffix(summary)};
+        return {kExitOutputFile,
+                Fill(_("cannot replace {1} ({2})"), {summary.outputPath, summary.replaceError}) +
+                    FateSuffix(summary)};
     }
     if (summary.interrupted) {
-        if (!summary.rowsWritten) return {kExitInterrupted, "interrupted" + FateSuffix(summary)};
-        return {kExitInterrupted, "interrupted; " + summary.outputPath + " keeps the " +
-                                      Plural(summary.rowCount, "row", "rows") + " written so far"};
+        if (!summary.rowsWritten) return {kExitInterrupted, _("interrupted") + FateSuffix(summary)};
+        return {kExitInterrupted, FillCount("interrupted; {2} keeps the {1} row written so far",
+                                            "interrupted; {2} keeps the {1} rows written so far",
+                                            summary.rowCount, {summary.outputPath})};
     }
     if (!outcome.unexpectedError.empty()) {
-        return {kExitInternalError, "the crawl stopped on an unexpected failure: " +
-                                        outcome.unexpectedError + FateSuffix(summary)};
+        return {kExitInternalError, Fill(_("the crawl stopped on an unexpected failure: {1}"),
+                                         {outcome.unexpectedError}) +
+                                        FateSuffix(summary)};
     }
     if (outcome.Incomplete() && summary.rowsWritten) {
-        return {kExitIncompleteWithRows, "incomplete: " + IncompleteText(summary)};
+        return {kExitIncompleteWithRows, Fill(_("incomplete: {1}"), {IncompleteText(summary)})};
     }
     if (outcome.Incomplete()) {
-        return {kExitIncomplete, "incomplete, no row written: " + IncompleteText(summary) +
-                                     ": check --site-root (or SiteRoot in kavrin.ini) and the "
-                                     "connection" +
-                                     FateSuffix(summary)};
+        return {kExitIncomplete,
+                Fill(_("incomplete, no row written: {1}: check --site-root (or SiteRoot in "
+                       "kavrin.ini) and the connection"),
+                     {IncompleteText(summary)}) +
+                    FateSuffix(summary)};
     }
     if (summary.rowsWritten) return {kExitRowsWritten, {}};
     return {kExitNothingFound, std::string(kNothingFoundText)};
@@ -126,44 +130,48 @@ RunVerdict JudgeRun(const RunSummary& summary) {
 std::string PartFileFailureText(const PartFileFailure& failure) {
     switch (failure.reason) {
         case PartFileFailure::Reason::InUse:
-            return failure.path + " is in use by another run of kavrin-crawl; nothing was fetched";
+            return Fill(_("{1} is in use by another run of kavrin-crawl; nothing was fetched"),
+                        {failure.path});
         case PartFileFailure::Reason::CannotLock:
-            return "cannot lock " + failure.path + ": " + std::strerror(failure.error) +
-                   "; nothing was fetched";
+            return Fill(_("cannot lock {1}: {2}; nothing was fetched"),
+                        {failure.path, std::strerror(failure.error)});
         case PartFileFailure::Reason::CannotCreate:
             break;
     }
-    return "cannot create " + failure.path + ": " + std::strerror(failure.error) +
-           "; nothing was fetched";
+    return Fill(_("cannot create {1}: {2}; nothing was fetched"),
+                {failure.path, std::strerror(failure.error)});
 }
 
 std::string NoSiteRootText(const std::string& settingsPath) {
-    return "no site address is set: put SiteRoot=https://... in section [Config] of " +
-           settingsPath + ", or pass --site-root URL";
+    return Fill(_("no site address is set: put SiteRoot=https://... in section [Config] of {1}, "
+                  "or pass --site-root URL"),
+                {settingsPath});
 }
 
 std::string FormatElapsed(std::chrono::steady_clock::duration elapsed) {
     using namespace std::chrono;
     const auto tenths = duration_cast<milliseconds>(elapsed).count() / 100;
-    char text[48];
     if (tenths < 600) {
-        std::snprintf(text, sizeof text, "%lld.%lld s", static_cast<long long>(tenths / 10),
-                      static_cast<long long>(tenths % 10));
-    } else {
-        const auto seconds = tenths / 10;
-        std::snprintf(text, sizeof text, "%lld min %02lld s", static_cast<long long>(seconds / 60),
-                      static_cast<long long>(seconds % 60));
+        // TRANSLATORS: seconds with one decimal: {1} whole seconds, {2} tenths.
+        return Fill(_("{1}.{2} s"), {std::to_string(tenths / 10), std::to_string(tenths % 10)});
     }
-    return text;
+    const auto seconds = tenths / 10;
+    char twoDigits[24];
+    std::snprintf(twoDigits, sizeof twoDigits, "%02lld", static_cast<long long>(seconds % 60));
+    return Fill(_("{1} min {2} s"), {std::to_string(seconds / 60), twoDigits});
 }
 
 std::string SummaryLine(const RunSummary& summary) {
-    std::string line = Plural(summary.rowCount, "row", "rows") + " written, " +
-                       Plural(summary.outcome.failedPages, "page", "pages") + " not fetched, " +
-                       FormatElapsed(summary.elapsed) + ", " + summary.outputPath;
+    // TRANSLATORS: {1} rows written, {2} pages not fetched, {3} time taken, {4} the file.
+    std::string line = Fill(
+        _("{1}, {2}, {3}, {4}"),
+        {FillCount("{1} row written", "{1} rows written", summary.rowCount),
+         FillCount("{1} page not fetched", "{1} pages not fetched", summary.outcome.failedPages),
+         FormatElapsed(summary.elapsed), summary.outputPath});
     line += FateSuffix(summary);
     if (!summary.outcome.incompleteAreas.empty()) {
-        line += "; not read in full: " + IncompleteAreasText(summary.outcome.incompleteAreas);
+        line += Fill(_("; not read in full: {1}"),
+                     {IncompleteAreasText(summary.outcome.incompleteAreas)});
     }
     return line;
 }

@@ -4,6 +4,7 @@
 
 #include "cli/Messages.h"
 #include "cli/RunReport.h"
+#include "cli/Translate.h"
 #include "common/settings/RetrySetting.h"
 #include "common/settings/Selection.h"
 #include "common/settings/SiteRoot.h"
@@ -18,6 +19,17 @@ std::array<bool, N> SelectionOrRemembered(const std::optional<std::array<bool, N
                                           const IniFile& settingsFile, std::string_view key) {
     if (given) return *given;
     return DecodeSelectionArray<N>(settingsFile.ReadString(kConfigSection, key, ""));
+}
+
+UsageError BadSiteRootSetting(const IniFile& settingsFile) {
+    return {Fill(_("SiteRoot \"{1}\" in {2} is not a site address ({3})"),
+                 {ReadSiteRoot(settingsFile), settingsFile.Path().string(), SiteRootForm()})};
+}
+
+UsageError BadRetriesSetting(const IniFile& settingsFile) {
+    return {Fill(_("Retries \"{1}\" in {2} is not a number from 0 to {3}"),
+                 {settingsFile.ReadString(kConfigSection, kRetriesKey, ""),
+                  settingsFile.Path().string(), std::to_string(kMaxRetries)})};
 }
 
 bool AnyTicked(const auto& ticked) {
@@ -38,7 +50,7 @@ std::variant<CrawlSettings, UsageError> ResolveRun(const CliOptions& options,
         settings.siteRoot = *options.siteRoot;
     } else {
         auto siteRoot = ReadCheckedSiteRoot(settingsFile);
-        if (!siteRoot.error.empty()) return UsageError{std::move(siteRoot.error)};
+        if (!siteRoot.error.empty()) return BadSiteRootSetting(settingsFile);
         settings.siteRoot = std::move(siteRoot.value);
     }
     // A fresh copy must not send a single request before it is told its site.
@@ -50,7 +62,7 @@ std::variant<CrawlSettings, UsageError> ResolveRun(const CliOptions& options,
         settings.retries = *options.retries;
     } else {
         auto retries = ReadCheckedRetries(settingsFile);
-        if (!retries.error.empty()) return UsageError{std::move(retries.error)};
+        if (!retries.error.empty()) return BadRetriesSetting(settingsFile);
         settings.retries = retries.value;
     }
 

@@ -1,24 +1,39 @@
 // kavrin-crawl: the crawl without the window.
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/CliOptions.h"
 #include "cli/CrawlCommand.h"
+#include "cli/MessageLanguage.h"
 #include "cli/Messages.h"
 #include "cli/RunReport.h"
 #include "cli/RunSetup.h"
+#include "cli/Translate.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/SettingsLocation.h"
 
+namespace {
+
+// The help's last line: the settings file in use.
+std::string SettingsFileText(const std::filesystem::path& settingsPath) {
+    if (settingsPath.empty()) return _("Settings file: none (no home folder is known)");
+    return kavrin::Fill(_("Settings file: {1}"), {settingsPath.string()});
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace kavrin;
+    SetUpMessageLanguage(CatalogFolder());
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     auto parsed = ParseCommandLine(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
         std::cerr << kProgramName << ": " << error->message << "\n"
-                  << "Try '" << kProgramName << " --help'.\n";
+                  << Fill(_("Try '{1} --help'."), {kProgramName}) << "\n";
         return kExitUsage;
     }
     const auto& options = std::get<CliOptions>(parsed);
@@ -28,7 +43,7 @@ int main(int argc, char** argv) {
     }
     const auto settingsPath = SettingsFilePath();
     if (options.showHelp) {
-        std::cout << UsageText() << "\n" << SettingsFileLine(settingsPath);
+        std::cout << UsageText() << "\n" << SettingsFileText(settingsPath) << "\n";
         return kExitRowsWritten;
     }
 

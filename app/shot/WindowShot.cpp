@@ -3,18 +3,24 @@
 // It also prints the window's start-up time to first paint and its memory, idle and running.
 //
 //   kavrin-window-shot --site-root URL --idle idle.png --running running.png
+//                      [--save-dialog dialog.png]
 //
-// The save dialog is answered with a file in a temporary folder; every question with No.
+// The save dialog is answered with a file in a temporary folder; every question with No. With
+// --save-dialog, the real save dialog is then opened from the window's start button, as a user
+// sees it (in Japanese, in the folder of the last CSV file), photographed with its frame and
+// cancelled.
 
 #include <unistd.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -23,7 +29,10 @@
 #include <string>
 
 #include "app/CheckListBox.h"
+#include "app/QtTranslations.h"
 #include "app/TFrmMain.h"
+#include "common/settings/IniFile.h"
+#include "common/settings/LastFolder.h"
 
 namespace {
 
@@ -91,6 +100,52 @@ bool Grab(QWidget& window, const QString& path) {
     return shot.save(path);
 }
 
+// The whole screen's pixels under the window's frame, so that the window manager's title bar
+// shows too.
+bool GrabFramed(QWidget& window, const QString& path) {
+    QTest::qWait(500);
+    const QRect frame = window.frameGeometry();
+    const QPixmap shot =
+        window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    return shot.save(path);
+}
+
+// Opens the real save dialog from a window whose last CSV file went to a folder holding a few
+// earlier lists, photographs it and cancels it.
+bool ShootSaveDialog(const std::filesystem::path& folder, const QString& path) {
+    const auto lists = folder / "式場リスト";
+    std::filesystem::create_directories(lists);
+    for (const char* name :
+         {"カヴリン結婚式場一覧.csv", "東京都_教会式.csv", "大阪府_ホテル.csv"}) {
+        std::ofstream(lists / name) << "\r\n";
+    }
+    kavrin::IniFile settings(folder / "dialog.ini");
+    settings.WriteString("Config", "Category", "1000011000000000");
+    settings.WriteString("Config", "Area", std::string(12, '0') + "1" + std::string(34, '0'));
+    kavrin::WriteLastFolder(settings, lists.string());
+
+    kavrin::TFrmMainOptions options;
+    options.settingsPath = settings.Path();
+    options.siteRoot = "http://127.0.0.1:9";
+    options.quitApplication = [] {};
+    kavrin::TFrmMain form(options);  // the real dialogs
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) return false;
+    QTest::qWait(300);
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        const bool shown = QTest::qWaitFor(
+            [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }, 10'000);
+        if (!shown) return;
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        saved = GrabFramed(*dialog, path);
+        dialog->reject();
+    });
+    form.btnAction->click();
+    return saved;
+}
+
 QString Argument(const QStringList& args, const QString& name) {
     const auto at = args.indexOf(name);
     return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
@@ -101,10 +156,12 @@ QString Argument(const QStringList& args, const QString& name) {
 int main(int argc, char* argv[]) {
     const qint64 startedAt = ProcessStartMs();
     QApplication application(argc, argv);
+    const auto qtTexts = kavrin::InstallQtTranslations();  // as the program does
     const QStringList args = QApplication::arguments();
     const QString siteRoot = Argument(args, "--site-root");
     const QString idlePath = Argument(args, "--idle");
     const QString runningPath = Argument(args, "--running");
+    const QString dialogPath = Argument(args, "--save-dialog");
 
     const auto folder =
         std::filesystem::temp_directory_path() / ("kavrin-shot-" + std::to_string(getpid()));
@@ -141,6 +198,10 @@ int main(int argc, char* argv[]) {
         out << "memory running: " << QString::fromStdString(ResidentMemory()).trimmed() << "\n";
         out.flush();
         if (!Grab(form, runningPath)) return 3;
+    }
+    if (!dialogPath.isEmpty()) {
+        form.btnCancel->click();
+        if (!ShootSaveDialog(folder, dialogPath)) return 5;
     }
     out.flush();
     std::error_code ignored;

@@ -5,17 +5,24 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
 #include "app/CheckListBox.h"
+#include "app/QtTranslations.h"
 #include "common/settings/IniFile.h"
+#include "common/settings/LastFolder.h"
 #include "crawl/Catalog.h"
 #include "tests/app/WindowTestKit.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace kavrin::test {
 namespace {
@@ -501,13 +508,72 @@ TEST(StartRefused, CancelledSaveDialogChangesNothing) {
     form.lstCtgr->SetChecked(0, true);
     form.btnAction->click();
     form.btnAction->click();
-    const std::vector<QString> defaults(2, QString::fromUtf8("カヴリン結婚式場一覧.csv"));
-    EXPECT_EQ(harness.dialogs->saveDefaults, defaults);
+    ASSERT_EQ(harness.dialogs->saveDefaults.size(), 2u);
+    for (const QString& defaultName : harness.dialogs->saveDefaults) {
+        EXPECT_TRUE(defaultName.endsWith(QString::fromUtf8("/カヴリン結婚式場一覧.csv")));
+    }
     EXPECT_EQ(harness.dialogs->saveTitle, QString::fromUtf8("取得情報の保存先を指定してください"));
     EXPECT_EQ(harness.dialogs->saveFilter, QString::fromUtf8("CSVファイル (*.csv)"));
     EXPECT_TRUE(harness.dialogs->messages.empty());
     EXPECT_FALSE(form.HasWorker());
     EXPECT_TRUE(form.btnAction->isEnabled());
+}
+
+// ---- Where the save dialog opens ----
+
+TEST(SaveDialogFolder, LastFolderElseDocumentsElseHomeNeverTheWorkingDirectory) {
+    const TempFolder place;
+    const auto home = place / "home";
+    std::filesystem::create_directories(home / "Documents");
+    std::filesystem::create_directories(place / "saved here");
+    const ScopedEnvironment homeVariable("HOME", home.c_str());
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", nullptr);
+    const QString name = QString::fromUtf8("/カヴリン結婚式場一覧.csv");
+    const struct {
+        std::optional<std::filesystem::path> lastFolder;
+        bool documentsExist;
+        std::filesystem::path opensIn;
+    } cases[] = {
+        {place / "saved here", true, place / "saved here"},
+        {place / "saved here", false, place / "saved here"},
+        {place / "removed since", true, home / "Documents"},
+        {std::nullopt, true, home / "Documents"},
+        {std::nullopt, false, home},
+    };
+    for (const auto& c : cases) {
+        WindowHarness harness;
+        if (c.lastFolder) {
+            IniFile settings(harness.SettingsPath());
+            ASSERT_TRUE(WriteLastFolder(settings, c.lastFolder->string()));
+        }
+        if (!c.documentsExist) std::filesystem::rename(home / "Documents", place / "away");
+        harness.form->lstArea->SetChecked(12, true);
+        harness.form->lstCtgr->SetChecked(0, true);
+        harness.form->btnAction->click();
+        if (!c.documentsExist) std::filesystem::rename(place / "away", home / "Documents");
+
+        ASSERT_EQ(harness.dialogs->saveDefaults.size(), 1u);
+        EXPECT_EQ(harness.dialogs->saveDefaults[0],
+                  QString::fromStdString(c.opensIn.string()) + name)
+            << c.opensIn;
+    }
+}
+
+TEST(SaveDialogFolder, ChosenFileRemembersItsFolderAndACancelRemembersNothing) {
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+    form.lstArea->SetChecked(12, true);
+    form.lstCtgr->SetChecked(0, true);
+    form.btnAction->click();  // cancelled
+    EXPECT_EQ(ReadLastFolder(IniFile(harness.SettingsPath())), "");
+
+    std::filesystem::create_directory(harness.folder / "出力");
+    harness.dialogs->saveAnswer =
+        QString::fromStdString((harness.folder / "出力" / "list").string());
+    form.btnAction->click();
+    EXPECT_TRUE(form.HasWorker());
+    EXPECT_EQ(ReadLastFolder(IniFile(harness.SettingsPath())), (harness.folder / "出力").string())
+        << ReadFile(harness.SettingsPath());
 }
 
 TEST(StartRefused, FileThatCannotBeDeletedShowsM3) {
@@ -664,6 +730,66 @@ TEST(QtMessageBoxes, IconButtonsDefaultAndStayOnTopFollowTheStyle) {
         EXPECT_TRUE(inspected);
         EXPECT_EQ(yes, c.defaultButton == QMessageBox::Yes);
     }
+}
+
+// Qt's own texts, as the program installs them: Japanese whatever the locale.
+QString WithoutMnemonic(QString text) {
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)|&"));
+    return text.remove(mnemonic);
+}
+
+TEST(QtTexts, CompletionQuestionAnswersInJapanese) {
+    const auto qtTexts = InstallQtTranslations();
+    ASSERT_NE(qtTexts, nullptr) << "Qt's Japanese catalog (qt6-translations-l10n) is missing";
+    QWidget parent;
+    QtDialogs dialogs(&parent);
+    bool inspected = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(WithoutMnemonic(box->button(QMessageBox::Yes)->text()),
+                  QString::fromUtf8("はい"));
+        EXPECT_EQ(WithoutMnemonic(box->button(QMessageBox::No)->text()),
+                  QString::fromUtf8("いいえ"));
+        inspected = true;
+        box->reject();
+    });
+    dialogs.MessageBox(
+        QString::fromUtf8("結婚式場情報の取得が完了しました。\n保存したファイルを開きますか？"),
+        QString::fromUtf8("処理確認"), MessageStyle::Question);
+    EXPECT_TRUE(inspected);
+}
+
+TEST(QtTexts, SaveDialogIsJapaneseAndOpensWhereItIsTold) {
+    const auto qtTexts = InstallQtTranslations();
+    ASSERT_NE(qtTexts, nullptr);
+    const TempFolder folder;
+    QWidget parent;
+    QtDialogs dialogs(&parent);
+    bool inspected = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->directory().absolutePath(),
+                  QString::fromStdString(folder.Path().string()));
+        const auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        const auto* accept = buttons->button(QDialogButtonBox::Save)
+                                 ? buttons->button(QDialogButtonBox::Save)
+                                 : buttons->button(QDialogButtonBox::Open);
+        ASSERT_NE(accept, nullptr);
+        EXPECT_EQ(WithoutMnemonic(accept->text()), QString::fromUtf8("保存"));
+        EXPECT_EQ(WithoutMnemonic(buttons->button(QDialogButtonBox::Cancel)->text()),
+                  QString::fromUtf8("キャンセル"));
+        inspected = true;
+        dialog->reject();
+    });
+    const QString chosen =
+        dialogs.SaveFileName(QString::fromUtf8("取得情報の保存先を指定してください"),
+                             QString::fromUtf8("CSVファイル (*.csv)"),
+                             QString::fromStdString((folder / "venues.csv").string()));
+    EXPECT_TRUE(inspected);
+    EXPECT_TRUE(chosen.isEmpty());
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(CommandLineHost, RunsEveryCallOnTheMainThreadAndKeepsTheOutcome) {
     for (const auto id : worker.callThreads)
         EXPECT_EQ(id, std::this_thread::get_id());
     display.Finish();
-    EXPECT_EQ(out.str(), "[1/1] 東京都 - 結婚式場情報 取得中 3件/3件\n");
+    EXPECT_EQ(out.str(), "[1/1] 東京都 - fetching venue information 3/3\n");
 }
 
 TEST(CommandLineHost, StopSignalRaisesTheTerminateFlag) {

@@ -16,6 +16,7 @@
 #include "tests/cli/ChildProcess.h"
 #include "tests/settings/TempFolder.h"
 #include "tests/support/SampleSite.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace kavrin {
 namespace {
@@ -39,8 +40,10 @@ struct CrawlResult {
     std::string err;
 };
 
+// English messages, whatever language the tests run in.
 CrawlResult RunCrawl(const std::vector<std::string>& args, const fs::path& workDir,
                      const fs::path& program = kCrawl) {
+    const test::ScopedEnvironment english("LC_ALL", "C");
     ChildProcess child(program, args, workDir);
     const int status = child.Wait();
     return {status, child.Stderr()};
@@ -151,8 +154,8 @@ TEST_F(CrawlCommand, WritesTheSelectedPrefecturesInListOrderAsShiftJis) {
     EXPECT_EQ(prefectures.front(), 13);
     EXPECT_EQ(prefectures.back(), 27);
 
-    EXPECT_THAT(run.err, HasSubstr("[1/2] 東京都 - 結婚式場情報 取得中 "));
-    EXPECT_THAT(run.err, HasSubstr("[2/2] 大阪府 - 結婚式場情報 取得中 "));
+    EXPECT_THAT(run.err, HasSubstr("[1/2] 東京都 - fetching venue information "));
+    EXPECT_THAT(run.err, HasSubstr("[2/2] 大阪府 - fetching venue information "));
     EXPECT_THAT(run.err, HasSubstr(std::to_string(records.size() - 1) + " rows written, 0 pages "
                                                                         "not fetched, "));
     EXPECT_THAT(run.err, HasSubstr((folder_ / "カヴリン結婚式場一覧.csv").string()));
@@ -413,6 +416,58 @@ TEST_F(CrawlCommandSettings, HelpNamesTheSettingsFileInUse) {
     EXPECT_FALSE(fs::exists(folder_ / "config"));  // --help creates nothing
 }
 
+// ---- The language of the messages ----
+
+struct LanguageCase {
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    const char* language;  // GNU LANGUAGE, which must not override the rule
+    bool japanese;
+};
+
+TEST(CrawlCommandLanguage, HelpFollowsLcAllLcMessagesAndLangInThatOrder) {
+    const TempFolder folder;
+    const LanguageCase cases[] = {
+        {nullptr, nullptr, "ja_JP.UTF-8", nullptr, true},
+        {nullptr, nullptr, "C", nullptr, false},
+        {nullptr, nullptr, "ja_JP.UTF-8", "en", true},
+        {"C", nullptr, "ja_JP.UTF-8", nullptr, false},
+        {nullptr, "ja_JP.UTF-8", "C", nullptr, true},
+        {nullptr, nullptr, "en_US.UTF-8", "ja", false},
+        {nullptr, nullptr, "ja_JP.SJIS", nullptr, true},  // a locale no system has set up
+    };
+    for (const auto& c : cases) {
+        const test::ScopedEnvironment lcAll("LC_ALL", c.lcAll);
+        const test::ScopedEnvironment lcMessages("LC_MESSAGES", c.lcMessages);
+        const test::ScopedEnvironment lang("LANG", c.lang);
+        const test::ScopedEnvironment language("LANGUAGE", c.language);
+        ChildProcess child(kCrawl, {"--help"}, folder.Path());
+        EXPECT_EQ(child.Wait(), 0);
+        EXPECT_TRUE(
+            child.Stdout().starts_with(c.japanese ? "使い方: kavrin-crawl" : "Usage: kavrin-crawl"))
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
+            << (c.lang ? c.lang : "-") << " " << (c.language ? c.language : "-");
+    }
+}
+
+TEST_F(CrawlCommand, JapaneseRunReportsProgressAndSummaryInJapaneseAndWritesTheSameFile) {
+    const std::vector<std::string> args{"--area",      "13",     "--category", "1",
+                                        "--site-root", Root(),   "--delay-ms", "0",
+                                        "--output",    "out.csv"};
+    const auto english = RunCrawl(args, folder_.Path());
+    ASSERT_EQ(english.exitStatus, 0) << english.err;
+    const auto englishCsv = ReadBytes(folder_ / "out.csv");
+
+    const test::ScopedEnvironment japanese("LANG", "ja_JP.UTF-8");
+    const test::ScopedEnvironment noLcAll("LC_ALL", nullptr);
+    ChildProcess child(kCrawl, args, folder_.Path());
+    ASSERT_EQ(child.Wait(), 0) << child.Stderr();
+    EXPECT_THAT(child.Stderr(), HasSubstr("[1/1] 東京都 - 結婚式場情報 取得中 "));
+    EXPECT_THAT(child.Stderr(), HasSubstr(" 件を書き出し、取得できなかったページ 0 件、"));
+    EXPECT_EQ(ReadBytes(folder_ / "out.csv"), englishCsv);
+}
+
 struct StopCase {
     const char* name;
     int signal;
@@ -428,6 +483,7 @@ TEST_P(CrawlCommandStop, KeepsEveryRowWrittenAndClosesTheFile) {
     const TempFolder folder;
     const SampleSite slow({"--page-delay-ms", "20"});
     WriteBytes(folder / "out.csv", "yesterday's rows\r\n");
+    const test::ScopedEnvironment english("LC_ALL", "C");
     ChildProcess child(kCrawl,
                        {"--area", "all", "--category", "1", "--site-root", slow.Root(),
                         "--delay-ms", "0", "--output", "out.csv"},

@@ -27,18 +27,13 @@ void PlayTwoPrefectures(ProgressDisplay& display) {
     display.Finish();
 }
 
-TEST(StatusText, UsesTheWindowsWords) {
-    EXPECT_EQ(StatusText(Counters(12, 3, 25)), "東京都 - 結婚式場情報 取得中 3件/25件");
-    EXPECT_EQ(StatusText(Counters(46, 0, -1)), "沖縄県 - 結婚式場情報 取得中 0件/-1件");
-}
-
 TEST(ProgressDisplay, WritesOneLinePerPrefectureWhenNotOnATerminal) {
     std::ostringstream out;
     ProgressDisplay display(out, ProgressDisplay::Mode::Lines);
     PlayTwoPrefectures(display);
     EXPECT_EQ(out.str(),
-              "[1/2] 東京都 - 結婚式場情報 取得中 2件/2件\n"
-              "[2/2] 大阪府 - 結婚式場情報 取得中 1件/3件\n");
+              "[1/2] 東京都 - fetching venue information 2/2\n"
+              "[2/2] 大阪府 - fetching venue information 1/3\n");
 }
 
 TEST(ProgressDisplay, RedrawsOneLineOnATerminalAndEndsIt) {
@@ -47,7 +42,20 @@ TEST(ProgressDisplay, RedrawsOneLineOnATerminalAndEndsIt) {
     PlayTwoPrefectures(display);
     const auto text = out.str();
     EXPECT_EQ(text.find('\n'), text.size() - 1);  // one line, ended once
-    EXPECT_NE(text.find("\r[2/2] 大阪府 - 結婚式場情報 取得中 1件/3件\x1b[K\n"), std::string::npos);
+    EXPECT_NE(text.find("\r[2/2] 大阪府 - fetching venue information 1/3\x1b[K\n"),
+              std::string::npos);
+}
+
+TEST(ProgressDisplay, TerminalLineIsCutToLeaveTheLastColumnFree) {
+    std::ostringstream out;
+    int columns = 12;
+    ProgressDisplay display(out, ProgressDisplay::Mode::Terminal, [&columns] { return columns; });
+    display.SetUp(Counters(0, 0, 0));
+    display.Step(Counters(12, 0, 0));  // "[1/2] 東京都": 12 columns
+    columns = 40;                      // the terminal was widened
+    display.Step(Counters(26, 0, 0));
+    display.Finish();
+    EXPECT_EQ(out.str(), "\r[1/2] 東京\x1b[K\r[2/2] 大阪府\x1b[K\n");
 }
 
 CrawlCounters Retrying(int area, int done, int total, int retry) {

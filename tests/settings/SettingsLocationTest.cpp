@@ -8,10 +8,12 @@
 #include <optional>
 
 #include "tests/settings/TempFolder.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace kavrin {
 namespace {
 
+using test::ScopedEnvironment;
 using test::TempFolder;
 using test::WriteBytes;
 namespace fs = std::filesystem;
@@ -66,32 +68,6 @@ TEST(SettingsLocationEdge, MissingProgramFolderOrNoHome) {
     EXPECT_FALSE(EnsureSettingsFolderFor({}, {}));
     EXPECT_EQ(SettingsFileLine({}), "Settings file: none (no home folder is known)\n");
 }
-
-// Sets or clears an environment variable for one test and restores it afterwards.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnvironment() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(UserConfigHome, FollowsAnAbsoluteXdgConfigHomeElseHome) {
     const ScopedEnvironment home("HOME", "/home/someone");

@@ -1,0 +1,116 @@
+#include "cli/TerminalWidth.h"
+
+#include <sys/ioctl.h>
+#include <wchar.h>
+
+#include <clocale>
+
+namespace kavrin {
+
+namespace {
+
+// The widths come from the C.UTF-8 character table through a locale of this thread's own, so
+// neither the user's LC_CTYPE nor the process's locale is involved.
+class Utf8WidthLocale {
+public:
+    Utf8WidthLocale() : own_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0))) {
+        if (own_) previous_ = uselocale(own_);
+    }
+    ~Utf8WidthLocale() {
+        if (!own_) return;
+        uselocale(previous_);
+        freelocale(own_);
+    }
+    Utf8WidthLocale(const Utf8WidthLocale&) = delete;
+    Utf8WidthLocale& operator=(const Utf8WidthLocale&) = delete;
+
+private:
+    locale_t own_;
+    locale_t previous_ = static_cast<locale_t>(0);
+};
+
+// East Asian Wide and Fullwidth blocks, for when the C library cannot say.
+bool IsWideByBlock(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
+           (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
+           (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+int FallbackColumns(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return 0;
+    return IsWideByBlock(c) ? 2 : 1;
+}
+
+// Length of the UTF-8 sequence at text[at] and its character; length 0 for a byte that starts
+// no well-formed sequence.
+struct Decoded {
+    std::size_t length = 0;
+    char32_t character = 0;
+};
+
+Decoded DecodeAt(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) return {1, lead};
+    std::size_t length = 0;
+    char32_t character = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, character = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, character = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, character = lead & 0x07, minimum = 0x10000;
+    } else {
+        return {};
+    }
+    if (at + length > text.size()) return {};
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) return {};
+        character = (character << 6) | (next & 0x3F);
+    }
+    if (character < minimum || character > 0x10FFFF ||
+        (character >= 0xD800 && character <= 0xDFFF)) {
+        return {};
+    }
+    return {length, character};
+}
+
+int ColumnsUnderOwnLocale(char32_t character) {
+    const int columns = wcwidth(static_cast<wchar_t>(character));
+    return columns >= 0 ? columns : FallbackColumns(character);
+}
+
+}  // namespace
+
+int CharacterColumns(char32_t character) {
+    const Utf8WidthLocale widths;
+    return ColumnsUnderOwnLocale(character);
+}
+
+std::string CutToColumns(std::string_view utf8, int columns) {
+    const Utf8WidthLocale widths;
+    int used = 0;
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        const auto decoded = DecodeAt(utf8, at);
+        const std::size_t length = decoded.length == 0 ? 1 : decoded.length;
+        const int width = decoded.length == 0 ? 1 : ColumnsUnderOwnLocale(decoded.character);
+        if (used + width > columns) break;
+        used += width;
+        at += length;
+    }
+    return std::string(utf8.substr(0, at));
+}
+
+int TerminalColumns(int fd) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
+}
+
+}  // namespace kavrin

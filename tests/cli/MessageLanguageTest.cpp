@@ -1,0 +1,208 @@
+#include "cli/MessageLanguage.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <functional>
+#include <string>
+
+#include "cli/CliOptions.h"
+#include "cli/Messages.h"
+#include "cli/ProgressDisplay.h"
+#include "cli/RunReport.h"
+#include "cli/RunSetup.h"
+#include "cli/Translate.h"
+#include "common/settings/IniFile.h"
+#include "common/settings/SiteRoot.h"
+#include "tests/settings/TempFolder.h"
+#include "tests/support/ScopedEnvironment.h"
+
+namespace kavrin {
+namespace {
+
+TEST(SelectsJapanese, FirstOfLcAllLcMessagesAndLangThatIsSetDecides) {
+    const struct {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        bool japanese;
+    } cases[] = {
+        {nullptr, nullptr, "ja_JP.UTF-8", true},
+        {nullptr, nullptr, "ja", true},
+        {nullptr, nullptr, "ja_JP.eucJP", true},
+        {nullptr, nullptr, "ja_JP@cjknarrow", true},
+        {nullptr, nullptr, "C", false},
+        {nullptr, nullptr, "jam_XX", false},
+        {nullptr, nullptr, nullptr, false},
+        {"C", nullptr, "ja_JP.UTF-8", false},
+        {"", "", "ja_JP.UTF-8", true},  // set but empty counts as not set
+        {nullptr, "en_US.UTF-8", "ja_JP.UTF-8", false},
+        {nullptr, "ja_JP.UTF-8", "C.UTF-8", true},
+        {"ja_JP.UTF-8", "C", "C", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SelectsJapanese(c.lcAll, c.lcMessages, c.lang), c.japanese)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
+            << (c.lang ? c.lang : "-");
+    }
+}
+
+TEST(Fill, PutsValuesInAnyOrderAndLeavesOtherBracesAlone) {
+    EXPECT_EQ(Fill("{2} を {1} に", {"a", "b"}), "b を a に");
+    EXPECT_EQ(Fill("{1}{1}", {"x"}), "xx");
+    // A value holding a place-holder is not filled again.
+    EXPECT_EQ(Fill("{1} {2}", {"{2}", "y"}), "{2} y");
+    EXPECT_EQ(Fill("{0} {3} {x} {12} {", {"a", "b"}), "{0} {3} {x} {12} {");
+}
+
+// The message text of what a call produced, in the language the environment selects as
+// kavrin-crawl's main does; English again afterwards.
+std::string InLanguage(const char* lcAll, const std::function<std::string()>& message) {
+    const test::ScopedEnvironment language("LANGUAGE", nullptr);
+    const test::ScopedEnvironment locale("LC_ALL", lcAll);
+    SetUpMessageLanguage(KAVRIN_LOCALE_DIR);
+    std::string text = message();
+    std::setlocale(LC_MESSAGES, "C");
+    return text;
+}
+
+std::string UsageErrorOf(std::vector<std::string_view> args) {
+    const auto parsed = ParseCommandLine(args);
+    const auto* error = std::get_if<UsageError>(&parsed);
+    return error ? error->message : "(no error)";
+}
+
+RunSummary Summary(int rows, int failedPages, std::chrono::milliseconds elapsed) {
+    RunSummary summary;
+    summary.rowCount = rows;
+    summary.rowsWritten = rows > 0;
+    summary.outcome.rowsWritten = rows;
+    summary.outcome.failedPages = failedPages;
+    summary.siteRoot = "http://127.0.0.1:9";
+    summary.outputPath = "/data/v.csv";
+    summary.elapsed = elapsed;
+    return summary;
+}
+
+std::string VerdictOf(RunSummary summary) {
+    return JudgeRun(summary).error;
+}
+
+RunSummary Interrupted(int rows) {
+    auto summary = Summary(rows, 0, {});
+    summary.interrupted = true;
+    return summary;
+}
+
+RunSummary NotCreated() {
+    auto summary = Summary(0, 0, {});
+    summary.outcome.csvCreated = false;
+    return summary;
+}
+
+CrawlCounters Counters(int area, int done, int total) {
+    CrawlCounters counters;
+    counters.CurrentArea = area;
+    counters.DoneCount = done;
+    counters.TotalCount = total;
+    return counters;
+}
+
+TEST(Messages, EachExistsInEnglishAndJapaneseAndTheWindowsTextsStayAsTheyAre) {
+    using std::chrono::milliseconds;
+    const test::TempFolder folder;
+    test::WriteBytes(folder / "kavrin.ini", "[Config]\r\nSiteRoot=ftp://x\r\n");
+    const IniFile badSiteRoot(folder / "kavrin.ini");
+    const std::string ini = (folder / "kavrin.ini").string();
+    const struct {
+        const char* what;
+        std::function<std::string()> message;
+        std::string english;
+        std::string japanese;
+    } cases[] = {
+        {"usage",
+         [] {
+             const std::string usage(UsageText());
+             return usage.substr(0, usage.find('\n'));
+         },
+         "Usage: kavrin-crawl [--area LIST] [--category LIST] [--output FILE]",
+         "使い方: kavrin-crawl [--area 一覧] [--category 一覧] [--output ファイル]"},
+        {"unknown option", [] { return UsageErrorOf({"--bogus"}); }, "unknown option --bogus",
+         "不明なオプション --bogus"},
+        {"missing value", [] { return UsageErrorOf({"--output"}); }, "--output needs a value",
+         "--output には値が必要です"},
+        {"bad prefecture",
+         [] {
+             return UsageErrorOf({"--area", "13,48"});
+         },
+         "--area: no prefecture number 48 (use 1-47, a name such as 東京都, or all)",
+         "--area: 都道府県の番号 48 はありません（1～47、東京都 のような名前、または all "
+         "を指定してください）"},
+        {"bad category",
+         [] {
+             return UsageErrorOf({"--category", "洋風"});
+         },
+         "--category: unknown category \"洋風\" (use 1-16, a name such as 教会式, or all)",
+         "--category: 不明な式場の形式・条件「洋風」（1～16、教会式 のような名前、または all "
+         "を指定してください）"},
+        {"bad site root option",
+         [] {
+             return UsageErrorOf({"--site-root", "http://h/p"});
+         },
+         "--site-root: \"http://h/p\" is not a site address (" + std::string(kSiteRootForm) + ")",
+         "--site-root: 「http://h/p」はサイトのアドレスではありません（http:// または "
+         "https://、ホスト名、省略可能な :ポート、末尾に / を 1 つまで）"},
+        {"bad site root setting",
+         [&] {
+             CliOptions options;
+             options.areas = AreaSelection{true};
+             options.categories = CategorySelection{true};
+             return std::get<UsageError>(ResolveRun(options, badSiteRoot)).message;
+         },
+         "SiteRoot \"ftp://x\" in " + ini + " is not a site address (" +
+             std::string(kSiteRootForm) + ")",
+         ini + " の SiteRoot「ftp://x」はサイトのアドレスではありません（http:// または "
+               "https://、ホスト名、省略可能な :ポート、末尾に / を 1 つまで）"},
+        {"no prefecture ticked",
+         [&] {
+             CliOptions options;
+             options.areas = AreaSelection{};
+             return std::get<UsageError>(ResolveRun(options, badSiteRoot)).message;
+         },
+         "都道府県は１つ以上を選択してください。", "都道府県は１つ以上を選択してください。"},
+        {"nothing found", [] { return VerdictOf(Summary(0, 0, {})); },
+         std::string(kNothingFoundText), std::string(kNothingFoundText)},
+        {"output not created", [] { return VerdictOf(NotCreated()); },
+         "cannot create the output file /data/v.csv; nothing was fetched",
+         "出力ファイル /data/v.csv を作成できませんでした。何も取得していません"},
+        {"interrupted, one row", [] { return VerdictOf(Interrupted(1)); },
+         "interrupted; /data/v.csv keeps the 1 row written so far",
+         "中断しました。/data/v.csv にはそれまでに書き出した 1 件が残っています"},
+        {"interrupted, rows", [] { return VerdictOf(Interrupted(3)); },
+         "interrupted; /data/v.csv keeps the 3 rows written so far",
+         "中断しました。/data/v.csv にはそれまでに書き出した 3 件が残っています"},
+        {"site unreachable", [] { return VerdictOf(Summary(0, 2, {})); },
+         "2 pages could not be fetched from SiteRoot http://127.0.0.1:9 and no row was written: "
+         "check --site-root (or SiteRoot in kavrin.ini) and the connection",
+         "SiteRoot http://127.0.0.1:9 から 2 件のページを取得できず、1 "
+         "件も書き出せませんでした。--site-root（または kavrin.ini の "
+         "SiteRoot）とネットワーク接続を確認してください"},
+        {"summary", [] { return SummaryLine(Summary(1, 0, milliseconds(4567))); },
+         "1 row written, 0 pages not fetched, 4.5 s, /data/v.csv",
+         "1 件を書き出し、取得できなかったページ 0 件、4.5 秒、/data/v.csv"},
+        {"summary, minutes", [] { return SummaryLine(Summary(120, 1, milliseconds(125'000))); },
+         "120 rows written, 1 page not fetched, 2 min 05 s, /data/v.csv",
+         "120 件を書き出し、取得できなかったページ 1 件、2 分 05 秒、/data/v.csv"},
+        {"progress", [] { return StatusText(Counters(12, 3, 25)); },
+         "東京都 - fetching venue information 3/25", "東京都 - 結婚式場情報 取得中 3件/25件"},
+        {"progress, total unknown", [] { return StatusText(Counters(46, 0, -1)); },
+         "沖縄県 - fetching venue information 0/-1", "沖縄県 - 結婚式場情報 取得中 0件/-1件"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(InLanguage("C", c.message), c.english) << c.what;
+        EXPECT_EQ(InLanguage("ja_JP.UTF-8", c.message), c.japanese) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace kavrin
