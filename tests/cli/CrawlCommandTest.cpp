@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--fail-first", "2", "--retry-after", "0"},
                    {},
                    0,
-                   "東京都 - 結婚式場情報 取得中 0件/0件 再試行 2/2",
+                   "東京都 - fetching venue information 0/0 retry 2/2",
                    true},
         StatusCase{"NothingFound", {"--venues-per-area", "0"}, {}, 1, kNothingFoundText, false},
         StatusCase{"CountUnreadable",

@@ -100,6 +100,24 @@ RunSummary NotCreated() {
     return summary;
 }
 
+RunSummary EarlierKept(RunSummary summary) {
+    summary.fate = OutputFate::EarlierKept;
+    return summary;
+}
+
+RunSummary NotReadInFull(RunSummary summary) {
+    summary.outcome.incompleteAreas = {{12, IncompleteArea::Reason::Shortfall, 100, 30},
+                                       {26, IncompleteArea::Reason::CountUnreadable, -1, 0},
+                                       {46, IncompleteArea::Reason::ListNotFetched, 0, 0}};
+    return summary;
+}
+
+CrawlCounters Retrying(CrawlCounters counters, int retry, int retries) {
+    counters.Retry = retry;
+    counters.Retries = retries;
+    return counters;
+}
+
 CrawlCounters Counters(int area, int done, int total) {
     CrawlCounters counters;
     counters.CurrentArea = area;
@@ -181,12 +199,26 @@ TEST(Messages, EachExistsInEnglishAndJapaneseAndTheWindowsTextsStayAsTheyAre) {
         {"interrupted, rows", [] { return VerdictOf(Interrupted(3)); },
          "interrupted; /data/v.csv keeps the 3 rows written so far",
          "中断しました。/data/v.csv にはそれまでに書き出した 3 件が残っています"},
-        {"site unreachable", [] { return VerdictOf(Summary(0, 2, {})); },
-         "2 pages could not be fetched from SiteRoot http://127.0.0.1:9 and no row was written: "
-         "check --site-root (or SiteRoot in kavrin.ini) and the connection",
-         "SiteRoot http://127.0.0.1:9 から 2 件のページを取得できず、1 "
-         "件も書き出せませんでした。--site-root（または kavrin.ini の "
-         "SiteRoot）とネットワーク接続を確認してください"},
+        {"site unreachable, earlier file kept",
+         [] { return VerdictOf(EarlierKept(Summary(0, 2, {}))); },
+         "incomplete, no row written: 2 pages could not be fetched from SiteRoot "
+         "http://127.0.0.1:9: check --site-root (or SiteRoot in kavrin.ini) and the connection; "
+         "the earlier /data/v.csv was kept as it was",
+         "不完全で、1 件も書き出せませんでした（SiteRoot http://127.0.0.1:9 から 2 "
+         "件のページを取得できませんでした）。--site-root（または kavrin.ini の "
+         "SiteRoot）とネットワーク接続を確認してください。以前の /data/v.csv はそのまま残しました"},
+        {"incomplete with rows", [] { return VerdictOf(NotReadInFull(Summary(30, 1, {}))); },
+         "incomplete: 1 page could not be fetched from SiteRoot http://127.0.0.1:9; not read in "
+         "full: 東京都 (30 of 100 venues read), 大阪府 (result list unreadable), 沖縄県 (result "
+         "list not fetched)",
+         "不完全です: SiteRoot http://127.0.0.1:9 から 1 "
+         "件のページを取得できませんでした。すべては読み取れなかった都道府県: "
+         "東京都（100件中30件）、大阪府（検索結果を読み取れず）、沖縄県（検索結果を取得できず）"},
+        {"no site address", [] { return NoSiteRootText("/home/u/.config/kavrin/kavrin.ini"); },
+         "no site address is set: put SiteRoot=https://... in section [Config] of "
+         "/home/u/.config/kavrin/kavrin.ini, or pass --site-root URL",
+         "サイトのアドレスが設定されていません: /home/u/.config/kavrin/kavrin.ini の [Config] "
+         "セクションに SiteRoot=https://... を書くか、--site-root URL を指定してください"},
         {"summary", [] { return SummaryLine(Summary(1, 0, milliseconds(4567))); },
          "1 row written, 0 pages not fetched, 4.5 s, /data/v.csv",
          "1 件を書き出し、取得できなかったページ 0 件、4.5 秒、/data/v.csv"},
@@ -195,6 +227,9 @@ TEST(Messages, EachExistsInEnglishAndJapaneseAndTheWindowsTextsStayAsTheyAre) {
          "120 件を書き出し、取得できなかったページ 1 件、2 分 05 秒、/data/v.csv"},
         {"progress", [] { return StatusText(Counters(12, 3, 25)); },
          "東京都 - fetching venue information 3/25", "東京都 - 結婚式場情報 取得中 3件/25件"},
+        {"progress, retry", [] { return StatusText(Retrying(Counters(12, 3, 25), 1, 2)); },
+         "東京都 - fetching venue information 3/25 retry 1/2",
+         "東京都 - 結婚式場情報 取得中 3件/25件 再試行 1/2"},
         {"progress, total unknown", [] { return StatusText(Counters(46, 0, -1)); },
          "沖縄県 - fetching venue information 0/-1", "沖縄県 - 結婚式場情報 取得中 0件/-1件"},
     };

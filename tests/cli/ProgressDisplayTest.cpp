@@ -67,7 +67,7 @@ CrawlCounters Retrying(int area, int done, int total, int retry) {
 
 TEST(StatusText, ShowsAPageBeingTriedAgain) {
     EXPECT_EQ(StatusText(Retrying(12, 3, 25, 1)),
-              "東京都 - 結婚式場情報 取得中 3件/25件 再試行 1/2");
+              "東京都 - fetching venue information 3/25 retry 1/2");
 }
 
 // A log keeps each retry on a line of its own: a site that was slow to answer is worth knowing.
@@ -82,9 +82,9 @@ TEST(ProgressDisplay, ALogGetsALineForEachRetry) {
     display.Status(Counters(12, 1, 1));
     display.Finish();
     EXPECT_EQ(out.str(),
-              "[1/2] 東京都 - 結婚式場情報 取得中 0件/0件 再試行 1/2\n"
-              "[1/2] 東京都 - 結婚式場情報 取得中 0件/0件 再試行 2/2\n"
-              "[1/2] 東京都 - 結婚式場情報 取得中 1件/1件\n");
+              "[1/2] 東京都 - fetching venue information 0/0 retry 1/2\n"
+              "[1/2] 東京都 - fetching venue information 0/0 retry 2/2\n"
+              "[1/2] 東京都 - fetching venue information 1/1\n");
 }
 
 TEST(ProgressDisplay, QuietPrintsNothing) {
