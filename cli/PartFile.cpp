@@ -8,17 +8,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/FollowLinks.h"
+
 namespace kavrin {
 
 namespace {
-
-// The file a symbolic link names, so that a run replaces it and the link stays.
-std::filesystem::path LinkTarget(const std::filesystem::path& output) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(output, error)) return output;
-    const auto target = std::filesystem::weakly_canonical(output, error);
-    return error ? output : target;
-}
 
 UniqueFd CreateExclusively(const std::filesystem::path& part) {
     return UniqueFd(::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
@@ -49,7 +43,7 @@ bool RemoveLeftover(const std::filesystem::path& part) {
 
 std::optional<PartFile> PartFile::Create(const std::filesystem::path& output,
                                          PartFileFailure& failure) {
-    const auto target = LinkTarget(output);
+    const auto target = FollowLinks(output);
     auto part = target;
     part += ".part";
     UniqueFd fd = CreateExclusively(part);

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "common/FollowLinks.h"
 #include "common/UniqueFd.h"
 
 namespace kavrin {
@@ -63,14 +64,6 @@ private:
     UniqueFd fd_;
     std::filesystem::path path_;
 };
-
-// Editors write through a link to the file it names; so do we.
-std::filesystem::path FollowLinks(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error)) return path;
-    const auto target = std::filesystem::weakly_canonical(path, error);
-    return error ? path : target;
-}
 
 // Makes the rename itself durable; a folder that cannot be opened or synced (some network
 // file systems) does not undo a replacement that has already happened.
