@@ -73,11 +73,11 @@ PartFile::~PartFile() {
 std::string PartFile::ReplaceOutput() {
     struct stat earlier {};
     if (::stat(output_.c_str(), &earlier) == 0) ::fchmod(fd_.Get(), earlier.st_mode & 07777);
+    // From here the part file is never removed: renamed, it is the output; not, it holds the rows.
+    keep_ = true;
     if (::fsync(fd_.Get()) != 0 || std::rename(part_.c_str(), output_.c_str()) != 0) {
-        keep_ = true;
         return std::strerror(errno);
     }
-    keep_ = true;
     return {};
 }
 

@@ -5,6 +5,8 @@
 
 #include <clocale>
 
+#include "common/text/Utf8Sequence.h"
+
 namespace kavrin {
 
 namespace {
@@ -45,41 +47,6 @@ int FallbackColumns(char32_t c) {
     return IsWideByBlock(c) ? 2 : 1;
 }
 
-// Length of the UTF-8 sequence at text[at] and its character; length 0 for a byte that starts
-// no well-formed sequence.
-struct Decoded {
-    std::size_t length = 0;
-    char32_t character = 0;
-};
-
-Decoded DecodeAt(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) return {1, lead};
-    std::size_t length = 0;
-    char32_t character = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, character = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, character = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, character = lead & 0x07, minimum = 0x10000;
-    } else {
-        return {};
-    }
-    if (at + length > text.size()) return {};
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) return {};
-        character = (character << 6) | (next & 0x3F);
-    }
-    if (character < minimum || character > 0x10FFFF ||
-        (character >= 0xD800 && character <= 0xDFFF)) {
-        return {};
-    }
-    return {length, character};
-}
-
 int ColumnsUnderOwnLocale(char32_t character) {
     const int columns = wcwidth(static_cast<wchar_t>(character));
     return columns >= 0 ? columns : FallbackColumns(character);
@@ -97,12 +64,12 @@ std::string CutToColumns(std::string_view utf8, int columns) {
     int used = 0;
     std::size_t at = 0;
     while (at < utf8.size()) {
-        const auto decoded = DecodeAt(utf8, at);
-        const std::size_t length = decoded.length == 0 ? 1 : decoded.length;
-        const int width = decoded.length == 0 ? 1 : ColumnsUnderOwnLocale(decoded.character);
+        const int length = Utf8SequenceAt(utf8, at);
+        // A byte that starts no well-formed character takes a column on its own.
+        const int width = length > 0 ? ColumnsUnderOwnLocale(Utf8CharacterAt(utf8, at, length)) : 1;
         if (used + width > columns) break;
         used += width;
-        at += length;
+        at += length > 0 ? static_cast<std::size_t>(length) : 1;
     }
     return std::string(utf8.substr(0, at));
 }
