@@ -76,7 +76,7 @@ protected:
     }
 
     static int CsvLines(const std::filesystem::path& path) {
-        const std::string text = ReadFile(path);
+        const std::string text = ReadBytes(path);
         return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     }
 
@@ -260,8 +260,8 @@ TEST_F(SiteRuns, ExtensionRuleNamesTheFileTheRunWrites) {
 
 TEST_F(SiteRuns, ExistingFileIsReplacedAfterYesOrWhenTheDialogAskedAlready) {
     auto harness = Window(*site);
-    WriteFile(harness->folder / "typed.csv", "old");
-    WriteFile(harness->folder / "asked.csv", "old");
+    WriteBytes(harness->folder / "typed.csv", "old");
+    WriteBytes(harness->folder / "asked.csv", "old");
     harness->dialogs->answer = [](const ShownMessage& m) {
         return m.caption == QString::fromUtf8("上書き確認");
     };
@@ -269,14 +269,14 @@ TEST_F(SiteRuns, ExistingFileIsReplacedAfterYesOrWhenTheDialogAskedAlready) {
     ASSERT_TRUE(WaitUntilIdle(*harness));
     EXPECT_EQ(harness->dialogs->Captions(),
               (std::vector<QString>{QString::fromUtf8("上書き確認"), kDoneCaption}));
-    EXPECT_NE(ReadFile(harness->folder / "typed.csv"), "old");
+    EXPECT_NE(ReadBytes(harness->folder / "typed.csv"), "old");
 
     // The name as chosen: the dialog has asked about it, so no second question.
     harness->dialogs->messages.clear();
     Start(*harness, {kTokyo}, "asked.csv");
     ASSERT_TRUE(WaitUntilIdle(*harness));
     EXPECT_EQ(harness->dialogs->Captions(), std::vector<QString>{kDoneCaption});
-    EXPECT_NE(ReadFile(harness->folder / "asked.csv"), "old");
+    EXPECT_NE(ReadBytes(harness->folder / "asked.csv"), "old");
 }
 
 TEST_F(SiteRuns, CancelAnsweredNoGoesOnThenYesStopsSilentlyKeepingRows) {

@@ -114,7 +114,7 @@ TEST(StopSignal, DuringARunStopsTheWorkerKeepsTheRowsAndQuits) {
     EXPECT_TRUE(harness.dialogs->messages.empty());
     EXPECT_EQ(IniFile(harness.SettingsPath()).ReadString("Config", "Area", ""),
               AreaValue({kTokyo, kOsaka}));
-    const std::string csv = ReadFile(harness.folder / "out.csv");
+    const std::string csv = ReadBytes(harness.folder / "out.csv");
     EXPECT_GT(std::count(csv.begin(), csv.end(), '\n'), 1);
     EXPECT_TRUE(csv.ends_with("\"\r\n"));
 }

@@ -225,7 +225,7 @@ class LoadSelection : public ::testing::TestWithParam<LoadCase> {};
 TEST_P(LoadSelection, TicksWhatTheFileRemembersAfterTheWindowIsShown) {
     const LoadCase& c = GetParam();
     WindowHarness harness;
-    if (c.file) WriteFile(harness.SettingsPath(), c.file);
+    if (c.file) WriteBytes(harness.SettingsPath(), c.file);
     TFrmMain& form = *harness.form;
 
     form.show();
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoadSelectionFocus, BothListsFullEndsWithFocusOnThePrefectures) {
     WindowHarness harness;
-    WriteFile(harness.SettingsPath(),
+    WriteBytes(harness.SettingsPath(),
               "[Config]\r\nCategory=1111111111111111\r\nArea=" + std::string(47, '1') + "\r\n");
     ShowActive(*harness.form);
     QCoreApplication::processEvents();
@@ -301,7 +301,7 @@ TEST(LoadSelectionFocus, BothListsFullEndsWithFocusOnThePrefectures) {
 
 TEST(SaveSelection, ClosingWhileIdleWritesBothListsAndKeepsTheRestOfTheFile) {
     WindowHarness harness;
-    WriteFile(harness.SettingsPath(),
+    WriteBytes(harness.SettingsPath(),
               "; notes\r\n[Window]\r\nLeft=10\r\n[Config]\r\nSiteRoot=http://example.test\r\n"
               "Area=1\r\n");
     TFrmMain& form = *harness.form;
@@ -321,7 +321,7 @@ TEST(SaveSelection, ClosingWhileIdleWritesBothListsAndKeepsTheRestOfTheFile) {
     EXPECT_EQ(settings.ReadString("Config", "Category", ""), std::string(16, '0'));
     EXPECT_EQ(settings.ReadString("Config", "SiteRoot", ""), "http://example.test");
     EXPECT_EQ(settings.ReadString("Window", "Left", ""), "10");
-    EXPECT_EQ(ReadFile(harness.SettingsPath()).rfind("; notes\r\n[Window]\r\nLeft=10\r\n", 0), 0u);
+    EXPECT_EQ(ReadBytes(harness.SettingsPath()).rfind("; notes\r\n[Window]\r\nLeft=10\r\n", 0), 0u);
     EXPECT_TRUE(harness.dialogs->messages.empty());
 }
 
@@ -329,7 +329,7 @@ TEST(SaveSelection, NewFileHoldsTheSectionThenCategoryThenArea) {
     WindowHarness harness;
     harness.form->lstCtgr->SetChecked(15, true);
     harness.form->SaveSelection();
-    EXPECT_EQ(ReadFile(harness.SettingsPath()),
+    EXPECT_EQ(ReadBytes(harness.SettingsPath()),
               "[Config]\r\nCategory=0000000000000001\r\nArea=" + std::string(47, '0') + "\r\n");
 }
 
@@ -406,7 +406,7 @@ TEST(StartRefused, NoPrefectureThenNoCategory) {
 
 TEST(StartRefused, BadSiteRootIsNamedWithItsSettingsFileAndNoRunStarts) {
     WindowHarness harness(std::nullopt);
-    WriteFile(harness.SettingsPath(), "[Config]\r\nSiteRoot=http://127.0.0.1:9/wedding/\r\n");
+    WriteBytes(harness.SettingsPath(), "[Config]\r\nSiteRoot=http://127.0.0.1:9/wedding/\r\n");
     TFrmMain& form = *harness.form;
     form.lstArea->SetChecked(12, true);
     form.lstCtgr->SetChecked(0, true);
@@ -466,7 +466,7 @@ TEST(FirstRun, AsksForTheSiteUntilAValidAddressThenSavesItAndGoesOnToTheSaveDial
 
 TEST(FirstRun, CancelLeavesTheWindowIdleAndTheSettingsAsTheyWere) {
     WindowHarness harness(std::nullopt);
-    WriteFile(harness.SettingsPath(), "[Config]\r\nSiteRoot=\r\n");
+    WriteBytes(harness.SettingsPath(), "[Config]\r\nSiteRoot=\r\n");
     TFrmMain& form = *harness.form;
     form.lstArea->SetChecked(12, true);
     form.lstCtgr->SetChecked(0, true);
@@ -474,7 +474,7 @@ TEST(FirstRun, CancelLeavesTheWindowIdleAndTheSettingsAsTheyWere) {
     EXPECT_EQ(harness.dialogs->inputs.size(), 1u);
     EXPECT_TRUE(harness.dialogs->messages.empty());
     EXPECT_TRUE(harness.dialogs->saveDefaults.empty());
-    EXPECT_EQ(ReadFile(harness.SettingsPath()), "[Config]\r\nSiteRoot=\r\n");
+    EXPECT_EQ(ReadBytes(harness.SettingsPath()), "[Config]\r\nSiteRoot=\r\n");
     EXPECT_FALSE(form.btnCancel->isEnabled());
     EXPECT_TRUE(form.btnAction->isEnabled());
 }
@@ -489,7 +489,7 @@ TEST(FirstRun, TheSelectionIsCheckedBeforeTheQuestion) {
 
 TEST(StartRefused, BadRetriesAreNamedWithTheSettingsFile) {
     WindowHarness harness;
-    WriteFile(harness.SettingsPath(), "[Config]\r\nRetries=many\r\n");
+    WriteBytes(harness.SettingsPath(), "[Config]\r\nRetries=many\r\n");
     harness.form->lstArea->SetChecked(12, true);
     harness.form->lstCtgr->SetChecked(0, true);
     harness.form->btnAction->click();
@@ -573,7 +573,7 @@ TEST(SaveDialogFolder, ChosenFileRemembersItsFolderAndACancelRemembersNothing) {
     form.btnAction->click();
     EXPECT_TRUE(form.HasWorker());
     EXPECT_EQ(ReadLastFolder(IniFile(harness.SettingsPath())), (harness.folder / "出力").string())
-        << ReadFile(harness.SettingsPath());
+        << ReadBytes(harness.SettingsPath());
 }
 
 TEST(StartRefused, FileThatCannotBeDeletedShowsM3) {
@@ -581,7 +581,7 @@ TEST(StartRefused, FileThatCannotBeDeletedShowsM3) {
     TFrmMain& form = *harness.form;
     // A folder under the chosen name cannot be removed as a file.
     std::filesystem::create_directory(harness.folder / "busy.csv");
-    WriteFile(harness.folder / "busy.csv/keep", "x");
+    WriteBytes(harness.folder / "busy.csv/keep", "x");
     harness.dialogs->saveAnswer = QString::fromStdString((harness.folder / "busy.csv").string());
     form.lstArea->SetChecked(12, true);
     form.lstCtgr->SetChecked(0, true);
@@ -599,7 +599,7 @@ TEST(StartRefused, FileThatCannotBeDeletedShowsM3) {
 TEST(StartRefused, AppendedExtensionAsksBeforeReplacingAndNoKeepsTheFile) {
     WindowHarness harness;
     TFrmMain& form = *harness.form;
-    WriteFile(harness.folder / "list.csv", "precious");
+    WriteBytes(harness.folder / "list.csv", "precious");
     const QString typed = QString::fromStdString((harness.folder / "list").string());
     harness.dialogs->saveAnswer = typed;
     form.lstArea->SetChecked(12, true);
@@ -611,7 +611,7 @@ TEST(StartRefused, AppendedExtensionAsksBeforeReplacingAndNoKeepsTheFile) {
               typed + QString::fromUtf8(".csv は既に存在します。\n上書きしますか？"));
     EXPECT_EQ(harness.dialogs->messages[0].caption, QString::fromUtf8("上書き確認"));
     EXPECT_EQ(harness.dialogs->messages[0].style, MessageStyle::QuestionDefaultNo);
-    EXPECT_EQ(ReadFile(harness.folder / "list.csv"), "precious");
+    EXPECT_EQ(ReadBytes(harness.folder / "list.csv"), "precious");
     EXPECT_FALSE(form.HasWorker());
     EXPECT_TRUE(form.btnAction->isEnabled());
     EXPECT_FALSE(form.btnCancel->isEnabled());

@@ -13,10 +13,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "tests/cli/ChildProcess.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/SampleSite.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace kavrin {
 namespace {
@@ -25,6 +27,7 @@ using test::ChildProcess;
 using test::ReadBytes;
 using test::SampleSite;
 using test::TempFolder;
+using test::WaitUntil;
 using test::WriteBytes;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -489,11 +492,8 @@ TEST_P(CrawlCommandStop, KeepsEveryRowWrittenAndClosesTheFile) {
                         "--delay-ms", "0", "--output", "out.csv"},
                        folder.Path());
     // Wait for the first venue row (header plus one row), then stop the run.
-    const auto deadline = std::chrono::steady_clock::now() + ChildProcess::kHangGuard;
-    while (Records(ReadBytes(folder / "out.csv.part")).size() < 2 &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    WaitUntil([&] { return Records(ReadBytes(folder / "out.csv.part")).size() >= 2; },
+              ChildProcess::kHangGuard);
     ASSERT_EQ(kill(child.Pid(), GetParam().signal), 0);
     EXPECT_EQ(child.Wait(), 130);
     EXPECT_THAT(child.Stderr(), HasSubstr("interrupted"));
@@ -528,11 +528,8 @@ TEST(CrawlCommandIgnoredSignal, AHangUpIgnoredAtTheStartLetsTheRunFinish) {
                        folder.Path());
     std::signal(SIGHUP, SIG_DFL);
     // Once a row is written the stop signals are set up.
-    const auto deadline = std::chrono::steady_clock::now() + ChildProcess::kHangGuard;
-    while (Records(ReadBytes(folder / "out.csv.part")).size() < 2 &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    WaitUntil([&] { return Records(ReadBytes(folder / "out.csv.part")).size() >= 2; },
+              ChildProcess::kHangGuard);
     ASSERT_EQ(kill(child.Pid(), SIGHUP), 0);
     EXPECT_EQ(child.Wait(), 0) << child.Stderr();
 }

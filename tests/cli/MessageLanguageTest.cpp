@@ -14,7 +14,8 @@
 #include "cli/Translate.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/SiteRoot.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/ScopedEnvironment.h"
 
 namespace kavrin {

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/Messages.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace kavrin {
 namespace {

@@ -18,14 +18,10 @@
 #include "common/text/Utf8ToAnsi.h"
 #include "tests/crawl/CrawlFixture.h"
 #include "tests/crawl/Pages.h"
+#include "tests/support/FileBytes.h"
 
 namespace kavrin::test {
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // A loopback port that listens but never accepts: a connection attempt stays queued, so the
 // test can tell afterwards whether anything tried to reach it.

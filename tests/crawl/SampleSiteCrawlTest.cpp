@@ -10,15 +10,11 @@
 #include "common/text/Utf8ToAnsi.h"
 #include "crawl/HttpPageSource.h"
 #include "tests/crawl/CrawlFixture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/SampleSite.h"
 
 namespace kavrin::test {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -29,7 +25,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
 // The file of a Tokyo and Okinawa run with the church and hotel categories.
 std::string ExpectedTokyoOkinawa(const SampleSite& site) {
     return Replace(
-        ReadFile(std::filesystem::path(KAVRIN_TEST_FIXTURES) / "tokyo-okinawa-church-hotel.csv"),
+        ReadBytes(std::filesystem::path(KAVRIN_TEST_FIXTURES) / "tokyo-okinawa-church-hotel.csv"),
         "{SITE_ROOT}", site.Root());
 }
 
@@ -65,7 +61,7 @@ TEST_F(SampleSiteCrawl, WritesTheExpectedFile) {
     settings.areaTicked[12] = settings.areaTicked[46] = true;
     settings.categoryTicked[0] = settings.categoryTicked[5] = true;
     Crawl();
-    const std::string bytes = ReadFile(settings.outputPath);
+    const std::string bytes = ReadBytes(settings.outputPath);
     EXPECT_EQ(Replace(AnsiToUtf8(bytes), "\r\n", "\n"), ExpectedTokyoOkinawa(site));
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'),
               std::count(bytes.begin(), bytes.end(), '\r'));
@@ -80,7 +76,7 @@ TEST_F(SampleSiteCrawl, ACancelKeepsTheRowsAndStartsNoFurtherPrefecture) {
     Crawl([&](TMyThread& worker) {
         if (++shown == 2) worker.Terminate();
     });
-    const auto lines = SplitPageLines(ReadFile(settings.outputPath));
+    const auto lines = SplitPageLines(ReadBytes(settings.outputPath));
     EXPECT_EQ(lines.size(), 3u);  // the header and two venues
     EXPECT_EQ(host.events.back(), "end");
     EXPECT_EQ(std::count(host.events.begin(), host.events.end(), "step 13"), 0);
@@ -115,7 +111,7 @@ TEST_F(SampleSiteCrawl, RetriesWriteTheFileOfAHealthySite) {
         TMyThread worker(run, settings);
         worker.Start();
         worker.WaitFor();
-        EXPECT_EQ(Replace(AnsiToUtf8(ReadFile(settings.outputPath)), "\r\n", "\n"),
+        EXPECT_EQ(Replace(AnsiToUtf8(ReadBytes(settings.outputPath)), "\r\n", "\n"),
                   ExpectedTokyoOkinawa(flaky))
             << fault[3];
         EXPECT_EQ(run.outcome.failedPages, 0) << fault[3];

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "common/fetch/ScratchDir.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/SampleSite.h"
 #include "tools/sample-site/BodyPattern.h"
 
@@ -24,6 +25,7 @@ namespace kavrin {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadBytes;
 
 constexpr char kUserAgent[] =
     "Mozilla/5.0 (iPhone; CPU iPhone OS 15_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like "
@@ -35,13 +37,6 @@ std::string Pattern(std::size_t size) {
         bytes[i] = sample::BodyPatternByte(i);
     }
     return bytes;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 // A loopback port that nobody listens on: bound once, then released.
@@ -81,7 +76,7 @@ TEST_F(PageFetcherTest, WritesABodyWholeInSmallAndLargePieces) {
         EXPECT_EQ(outcome.status, FetchStatus::Ok) << outcome.detail;
         EXPECT_EQ(outcome.httpStatus, 200);
         EXPECT_FALSE(outcome.CountsAsFailure());
-        EXPECT_EQ(ReadFile(page_), Pattern(2500)) << "piece " << piece;
+        EXPECT_EQ(ReadBytes(page_), Pattern(2500)) << "piece " << piece;
     }
 }
 
@@ -94,7 +89,7 @@ TEST_F(PageFetcherTest, DropsTheRestOfEachChunkFromItsFirstNul) {
     const FetchOutcome outcome = fetcher.DownloadToFile(
         Url("/fault/bytes?size=3500&nul=9,999,1000,2500,2501&piece=333"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::Ok);
-    EXPECT_EQ(ReadFile(page_), expected);
+    EXPECT_EQ(ReadBytes(page_), expected);
 }
 
 TEST_F(PageFetcherTest, EmptyBodyGivesAnEmptyFile) {
@@ -114,7 +109,7 @@ TEST_F(PageFetcherTest, ErrorStatusWritesTheErrorPageAndReportsIt) {
         EXPECT_EQ(outcome.status, FetchStatus::HttpError);
         EXPECT_EQ(outcome.httpStatus, status);
         EXPECT_TRUE(outcome.CountsAsFailure());
-        EXPECT_NE(ReadFile(page_).find("HTTP " + std::to_string(status)), std::string::npos);
+        EXPECT_NE(ReadBytes(page_).find("HTTP " + std::to_string(status)), std::string::npos);
     }
 }
 
@@ -125,7 +120,7 @@ TEST_F(PageFetcherTest, BodyCutShortKeepsTheBytesReceived) {
     EXPECT_EQ(outcome.status, FetchStatus::TransportError);
     EXPECT_EQ(outcome.httpStatus, 200);
     EXPECT_TRUE(outcome.CountsAsFailure());
-    EXPECT_EQ(ReadFile(page_), Pattern(2000));
+    EXPECT_EQ(ReadBytes(page_), Pattern(2000));
 }
 
 TEST_F(PageFetcherTest, NoResponseLeavesNoFileEvenAfterAnEarlierPage) {
@@ -146,11 +141,11 @@ TEST_F(PageFetcherTest, FollowsRedirectsUpToTen) {
     FetchOutcome outcome =
         fetcher.DownloadToFile(Url("/fault/redirect?to=/fault/bytes%3Fsize%3D100"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::Ok);
-    EXPECT_EQ(ReadFile(page_), Pattern(100));
+    EXPECT_EQ(ReadBytes(page_), Pattern(100));
 
     outcome = fetcher.DownloadToFile(Url("/fault/redirect-chain/10"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::Ok);
-    EXPECT_EQ(ReadFile(page_), "end of the chain\n");
+    EXPECT_EQ(ReadBytes(page_), "end of the chain\n");
 
     outcome = fetcher.DownloadToFile(Url("/fault/redirect-chain/11"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::TransportError);
@@ -159,7 +154,7 @@ TEST_F(PageFetcherTest, FollowsRedirectsUpToTen) {
     outcome = fetcher.DownloadToFile(Url("/fault/redirect?to=") + Url("/fault/bytes%3Fsize%3D200"),
                                      page_);
     EXPECT_EQ(outcome.status, FetchStatus::Ok) << outcome.detail;
-    EXPECT_EQ(ReadFile(page_), Pattern(200));
+    EXPECT_EQ(ReadBytes(page_), Pattern(200));
 }
 
 TEST(RedirectProtocols, AnHttpsPageNeverRedirectsDownToHttp) {
@@ -198,7 +193,7 @@ TEST_F(PageFetcherTest, SendsOnlyTheUserAgentAndTheEncodedUrl) {
     const FetchOutcome outcome =
         fetcher.DownloadToFile(Url("/fault/echo/a b/\x93\x8C?q=1#fragment"), page_);
     ASSERT_EQ(outcome.status, FetchStatus::Ok);
-    const std::string echo = ReadFile(page_);
+    const std::string echo = ReadBytes(page_);
     EXPECT_EQ(echo.substr(0, echo.find('\n')), "GET /fault/echo/a%20b/%93%8C?q=1");
     EXPECT_NE(echo.find(std::string("User-Agent: ") + kUserAgent + "\n"), std::string::npos);
     for (const char* absent : {"Cookie", "Cache-Control", "Pragma", "Accept-Encoding", "Referer"}) {
@@ -263,7 +258,7 @@ TEST_F(PageFetcherTest, StalledBodyEndsByTheStallTimeOut) {
     const FetchOutcome outcome = fetcher.DownloadToFile(Url("/fault/stall?sent=1500"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::TransportError);
     EXPECT_TRUE(outcome.mayPassOnRetry);
-    EXPECT_EQ(ReadFile(page_), Pattern(1500));
+    EXPECT_EQ(ReadBytes(page_), Pattern(1500));
 }
 
 TEST_F(PageFetcherTest, BodyOverTheSizeCapFailsAndLeavesNoFile) {
@@ -282,7 +277,7 @@ TEST_F(PageFetcherTest, BodyOverTheSizeCapFailsAndLeavesNoFile) {
         const FetchOutcome outcome = fetcher.DownloadToFile(Url("/fault/bytes?") + c.query, page_);
         if (c.fits) {
             EXPECT_EQ(outcome.status, FetchStatus::Ok) << c.query << ": " << outcome.detail;
-            EXPECT_EQ(ReadFile(page_), Pattern(65536)) << c.query;
+            EXPECT_EQ(ReadBytes(page_), Pattern(65536)) << c.query;
         } else {
             EXPECT_EQ(outcome.status, FetchStatus::TransportError) << c.query;
             EXPECT_TRUE(outcome.CountsAsFailure());
@@ -303,7 +298,7 @@ TEST_F(PageFetcherTest, WholeFetchDeadlineEndsADrippingBody) {
         fetcher.DownloadToFile(Url("/fault/bytes?size=100&piece=1&delay_ms=300"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::TransportError);
     EXPECT_TRUE(outcome.CountsAsFailure());
-    const std::string kept = ReadFile(page_);
+    const std::string kept = ReadBytes(page_);
     EXPECT_FALSE(kept.empty());
     EXPECT_LT(kept.size(), 100u);
     EXPECT_EQ(kept, Pattern(kept.size()));
@@ -328,7 +323,7 @@ TEST_F(PageFetcherTest, TerminateFlagAbortsAStalledFetch) {
         EXPECT_FALSE(outcome.CountsAsFailure());
         EXPECT_EQ(fs::exists(page_), c.fileExpected) << c.path;
         if (c.fileExpected) {
-            EXPECT_EQ(ReadFile(page_), Pattern(1500));
+            EXPECT_EQ(ReadBytes(page_), Pattern(1500));
         }
     }
 }
@@ -342,7 +337,7 @@ TEST_F(PageFetcherTest, KeepsWorkingAfterFailuresOnTheSameHandle) {
     EXPECT_EQ(fetcher.DownloadToFile(Url("/fault/close"), page_).status,
               FetchStatus::TransportError);
     EXPECT_EQ(fetcher.DownloadToFile(Url("/fault/bytes?size=1234"), page_).status, FetchStatus::Ok);
-    EXPECT_EQ(ReadFile(page_), Pattern(1234));
+    EXPECT_EQ(ReadBytes(page_), Pattern(1234));
 }
 
 }  // namespace

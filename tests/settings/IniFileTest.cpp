@@ -8,7 +8,8 @@
 
 #include <csignal>
 
-#include "tests/settings/TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace kavrin {
 namespace {

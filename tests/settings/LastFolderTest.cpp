@@ -5,7 +5,8 @@
 #include <string>
 
 #include "common/settings/IniFile.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace kavrin {
 namespace {

@@ -4,7 +4,8 @@
 
 #include "common/settings/IniFile.h"
 #include "common/settings/SiteRoot.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace kavrin {
 namespace {

@@ -7,7 +7,8 @@
 
 #include <optional>
 
-#include "tests/settings/TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/ScopedEnvironment.h"
 
 namespace kavrin {

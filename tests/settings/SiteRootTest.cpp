@@ -8,7 +8,8 @@
 
 #include "common/fetch/SiteUrl.h"
 #include "common/settings/IniFile.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace kavrin {
 namespace {

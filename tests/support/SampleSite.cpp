@@ -10,14 +10,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
-#include <thread>
+
+#include "tests/support/WaitUntil.h"
 
 namespace kavrin::test {
 
 namespace {
 
 constexpr int kStartTimeoutMs = 10'000;
-constexpr auto kStopGrace = std::chrono::seconds(5);
+constexpr std::chrono::milliseconds kStopGrace = std::chrono::seconds(5);
 
 // Reads the server's first output line (its port) within the start time-out.
 std::string ReadFirstLine(int fd) {
@@ -41,17 +42,14 @@ std::string ReadFirstLine(int fd) {
     return line.substr(0, line.find('\n'));
 }
 
-bool WaitForExit(pid_t pid, std::chrono::steady_clock::duration grace) {
-    const auto deadline = std::chrono::steady_clock::now() + grace;
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid || done < 0) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+bool WaitForExit(pid_t pid, std::chrono::milliseconds grace) {
+    return WaitUntil(
+        [pid] {
+            int status = 0;
+            const pid_t done = ::waitpid(pid, &status, WNOHANG);
+            return done == pid || done < 0;
+        },
+        grace);
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "tests/settings/TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/WaitUntil.h"
 
 namespace kavrin::test {
 
@@ -65,16 +65,14 @@ public:
 
     // The exit status, 128 + the signal's number when a signal ended it, -1 after the guard.
     int Wait() {
-        const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
         int status = 0;
-        while (waitpid(pid_, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, &status, 0);
-                pid_ = -1;
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const bool ended = WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) != 0; },
+                                     kHangGuard, std::chrono::milliseconds(5));
+        if (!ended) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            pid_ = -1;
+            return -1;
         }
         pid_ = -1;
         if (WIFEXITED(status)) return WEXITSTATUS(status);
