@@ -12,10 +12,13 @@
 #include "common/text/HalfWidthDigits.h"
 #include "common/text/PageLines.h"
 #include "common/text/ShiftJis.h"
+#include "common/text/SjisText.h"
 #include "common/text/SplitText.h"
 #include "common/text/StringOps.h"
 #include "common/text/StripTags.h"
+#include "common/text/Utf8Encode.h"
 #include "common/text/Utf8ToAnsi.h"
+#include "common/text/Utf8ToSjisText.h"
 #include "fuzz/Check.h"
 #include "fuzz/SjisChars.h"
 #include "fuzz/TextForms.h"
@@ -184,6 +187,74 @@ void CheckPageLines(std::string_view bytes) {
     Require(at == bytes.size(), "page lines and their ends give back the bytes");
 }
 
+// Every kept character of tracked text stands where its own conversion does.
+void CheckOriginalsInPlace(const SjisText& text) {
+    std::size_t previousEnd = 0;
+    for (const SjisText::Original& original : text.Originals()) {
+        Require(original.offset >= previousEnd && original.offset + original.length <= text.size(),
+                "kept characters are in order and within the text");
+        std::string utf8;
+        AppendUtf8(utf8, original.character);
+        Require(text.Bytes().substr(original.offset, original.length) == Utf8ToAnsi(utf8),
+                "a kept character stands where its conversion does");
+        previousEnd = original.offset + original.length;
+    }
+}
+
+// Converts UTF-8 text to tracked text and applies the routines the bytes choose, each to the
+// plain and the tracked text: the bytes must stay the same throughout.
+void CheckTrackedText(FuzzedDataProvider& input) {
+    const std::string pattern = std::string(WholeCharacters(input.ConsumeRandomLengthString(8)));
+    const std::string edits = input.ConsumeRandomLengthString(8);
+    const std::string utf8 = input.ConsumeRemainingBytesAsString();
+    SjisText tracked = Utf8ToSjisText(utf8);
+    std::string plain = Utf8ToAnsi(utf8);
+    Require(tracked.Bytes() == plain, "tracked conversion gives the bytes of Utf8ToAnsi");
+    if (IsWellFormedUtf8(utf8))
+        Require(ToUtf8(tracked) == utf8, "tracked text gives back its text");
+    for (const char edit : edits) {
+        switch (static_cast<unsigned char>(edit) % 6) {
+            case 0:
+                plain = Trim(plain);
+                tracked = Trim(tracked);
+                break;
+            case 1:
+                plain = StripTags(plain);
+                tracked = StripTags(tracked);
+                break;
+            case 2:
+                plain = StringReplace(plain, pattern, "<>");
+                tracked = StringReplace(tracked, pattern, "<>");
+                break;
+            case 3:
+                plain = ToHalfWidthDigits(plain);
+                tracked = ToHalfWidthDigits(tracked);
+                break;
+            case 4: {
+                const auto p = static_cast<unsigned char>(edit) / 6 % 8;
+                plain = std::string(SubString(plain, p, 2 * p + 1));
+                tracked = SubString(tracked, p, 2 * p + 1);
+                break;
+            }
+            default:
+                plain += plain;
+                tracked += tracked;
+                break;
+        }
+        Require(tracked.Bytes() == plain, "tracked routines give the bytes of the plain ones");
+    }
+    CheckOriginalsInPlace(tracked);
+    Require(IsWellFormedUtf8(ToUtf8(tracked)), "tracked text gives well-formed UTF-8");
+    std::vector<std::string> plainPieces;
+    std::vector<SjisText> trackedPieces;
+    SplitText(plain, pattern, plainPieces);
+    SplitText(tracked, pattern, trackedPieces);
+    Require(plainPieces.size() == trackedPieces.size(), "tracked SplitText gives the same pieces");
+    for (std::size_t k = 0; k < plainPieces.size(); ++k)
+        Require(trackedPieces[k].Bytes() == plainPieces[k],
+                "tracked SplitText gives the same pieces");
+}
+
 }  // namespace
 }  // namespace kavrin::fuzz
 
@@ -191,7 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kavrin::fuzz;
     if (size == 0) return 0;
     FuzzedDataProvider input(data + 1, size - 1);
-    switch (data[0] % 8) {
+    switch (data[0] % 9) {
         case 0:
             CheckUtf8ToAnsi(input.ConsumeRemainingBytesAsString());
             break;
@@ -217,6 +288,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 6:
             CheckPageLines(input.ConsumeRemainingBytesAsString());
+            break;
+        case 8:
+            CheckTrackedText(input);
             break;
         default:
             CheckAnsiToUtf8(input.ConsumeRemainingBytesAsString());
