@@ -1,0 +1,90 @@
+#include "crawl/RunInformation.h"
+
+#include <ctime>
+#include <span>
+#include <string_view>
+
+namespace kavrin {
+
+namespace {
+
+constexpr std::string_view kListSeparator = "、";
+
+template <std::size_t N>
+std::string TickedNames(const std::array<bool, N>& ticked,
+                        std::span<const std::string_view, N> names) {
+    std::string text;
+    for (std::size_t index = 0; index < N; ++index) {
+        if (!ticked[index]) continue;
+        if (!text.empty()) text += kListSeparator;
+        text += names[index];
+    }
+    return text;
+}
+
+std::string AreaName(std::int32_t area) {
+    if (area < 0 || static_cast<std::size_t>(area) >= kPrefectureNames.size()) return "?";
+    return std::string(kPrefectureNames[static_cast<std::size_t>(area)]);
+}
+
+std::string IncompleteAreaText(const IncompleteArea& area) {
+    std::string text = AreaName(area.area) + "（";
+    switch (area.reason) {
+        case IncompleteArea::Reason::ListNotFetched:
+            text += "検索結果を取得できず";
+            break;
+        case IncompleteArea::Reason::CountUnreadable:
+            text += "検索結果を読み取れず";
+            break;
+        case IncompleteArea::Reason::Shortfall:
+            text += std::to_string(area.announced) + "件中" + std::to_string(area.read) + "件";
+            break;
+    }
+    return text + "）";
+}
+
+std::string IncompleteAreasText(const std::vector<IncompleteArea>& areas) {
+    if (areas.empty()) return "なし";
+    std::string text;
+    for (const IncompleteArea& area : areas) {
+        if (!text.empty()) text += kListSeparator;
+        text += IncompleteAreaText(area);
+    }
+    return text;
+}
+
+std::string StateText(const RunOutcome& outcome) {
+    if (outcome.terminated) return "中断";
+    if (!outcome.unexpectedError.empty() || outcome.csvWriteFailed) return "失敗";
+    if (outcome.Incomplete()) return "一部未取得";
+    return "完了";
+}
+
+}  // namespace
+
+std::string LocalTimeText(std::chrono::system_clock::time_point moment) {
+    const std::time_t time = std::chrono::system_clock::to_time_t(moment);
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[40];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %z", &local);
+    return std::string(text, length);
+}
+
+std::vector<InformationLine> RunInformationLines(const RunFacts& facts) {
+    const RunOutcome& outcome = facts.outcome;
+    return {
+        {"接続先", facts.siteRoot},
+        {"開始日時", LocalTimeText(facts.started)},
+        {"終了日時", LocalTimeText(facts.ended)},
+        {"状態", StateText(outcome)},
+        {"所在地", TickedNames<kPrefectureCount>(facts.areaTicked, kPrefectureNames)},
+        {"式場の形式・条件", TickedNames<kCategoryCount>(facts.categoryTicked, kCategoryNames)},
+        {"取得した式場数", std::to_string(outcome.rowsWritten)},
+        {"取得できなかったページ数", std::to_string(outcome.failedPages)},
+        {"全件を取得できなかった都道府県", IncompleteAreasText(outcome.incompleteAreas)},
+        {"プログラム", "Kavrin " + facts.programVersion},
+    };
+}
+
+}  // namespace kavrin
