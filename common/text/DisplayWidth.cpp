@@ -10,23 +10,36 @@ namespace kavrin {
 
 namespace {
 
+// The C.UTF-8 character table, made once per thread (making a locale loads its files).
+class Utf8Locale {
+public:
+    Utf8Locale() : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0))) {}
+    ~Utf8Locale() {
+        if (locale_) freelocale(locale_);
+    }
+    Utf8Locale(const Utf8Locale&) = delete;
+    Utf8Locale& operator=(const Utf8Locale&) = delete;
+    locale_t Get() const { return locale_; }
+
+private:
+    locale_t locale_;
+};
+
 // The widths come from the C.UTF-8 character table through a locale of this thread's own, so
 // neither the user's LC_CTYPE nor the process's locale is involved.
 class Utf8WidthLocale {
 public:
-    Utf8WidthLocale() : own_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0))) {
-        if (own_) previous_ = uselocale(own_);
+    Utf8WidthLocale() {
+        thread_local const Utf8Locale utf8;
+        if (utf8.Get()) previous_ = uselocale(utf8.Get());
     }
     ~Utf8WidthLocale() {
-        if (!own_) return;
-        uselocale(previous_);
-        freelocale(own_);
+        if (previous_) uselocale(previous_);
     }
     Utf8WidthLocale(const Utf8WidthLocale&) = delete;
     Utf8WidthLocale& operator=(const Utf8WidthLocale&) = delete;
 
 private:
-    locale_t own_;
     locale_t previous_ = static_cast<locale_t>(0);
 };
 
