@@ -307,8 +307,8 @@ TEST(RunInformation, SaysWhereTheDataCameFromAndWhetherItIsWhole) {
     EXPECT_EQ(value("開始日時"), "1970-01-01 09:00:00 +0900");
     EXPECT_EQ(value("終了日時"), "1970-01-01 11:00:00 +0900");
     EXPECT_EQ(value("状態"), "一部未取得");
-    EXPECT_EQ(value("所在地"), "北海道、東京都");
-    EXPECT_EQ(value("式場の形式・条件"), std::string(kCategoryNames[1]));
+    EXPECT_EQ(value("選択した都道府県"), "北海道、東京都");
+    EXPECT_EQ(value("選択した式場の形式・条件"), std::string(kCategoryNames[1]));
     EXPECT_EQ(value("取得した式場数"), "120");
     EXPECT_EQ(value("取得できなかったページ数"), "2");
     EXPECT_EQ(value("全件を取得できなかった都道府県"),
