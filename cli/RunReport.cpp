@@ -67,6 +67,25 @@ std::string IncompleteText(const RunSummary& summary) {
     return text;
 }
 
+std::string FileKindText(FileKind kind) {
+    switch (kind) {
+        case FileKind::Folder:
+            return _("a folder");
+        case FileKind::Fifo:
+            return _("a FIFO");
+        case FileKind::Device:
+            return _("a device");
+        case FileKind::Socket:
+            return _("a socket");
+        case FileKind::SymbolicLink:
+            return _("a symbolic link");
+        case FileKind::Regular:
+        case FileKind::Other:
+            break;
+    }
+    return _("a special file");
+}
+
 }  // namespace
 
 bool KeepsRows(const RunSummary& summary) {
@@ -128,18 +147,46 @@ RunVerdict JudgeRun(const RunSummary& summary) {
 }
 
 std::string PartFileFailureText(const PartFileFailure& failure) {
+    using Reason = PartFileFailure::Reason;
     switch (failure.reason) {
-        case PartFileFailure::Reason::InUse:
+        case Reason::InUse:
             return Fill(_("{1} is in use by another run of kavrin-crawl; nothing was fetched"),
                         {failure.path});
-        case PartFileFailure::Reason::CannotLock:
+        case Reason::CannotLock:
             return Fill(_("cannot lock {1}: {2}; nothing was fetched"),
                         {failure.path, std::strerror(failure.error)});
-        case PartFileFailure::Reason::CannotCreate:
+        case Reason::LinkNotFollowed:
+            // TRANSLATORS: {1} a symbolic link, {2} the folder it lies in (like /tmp).
+            return Fill(_("{1} is a symbolic link of another user in {2}, a folder everyone may "
+                          "write to: it was not followed; nothing was fetched"),
+                        {failure.path, failure.folder});
+        case Reason::TooManyLinks:
+            return Fill(_("{1} leads through too many symbolic links; nothing was fetched"),
+                        {failure.path});
+        case Reason::NotRegular:
+            // TRANSLATORS: {1} the output file's name, {2} what it is ("a folder", "a FIFO", ...).
+            return Fill(_("{1} is {2}, not a regular file: it is not replaced; nothing was "
+                          "fetched"),
+                        {failure.path, FileKindText(failure.kind)});
+        case Reason::PartNotRegular:
+            // TRANSLATORS: {1} the part file's name, {2} what it is ("a folder", "a FIFO", ...).
+            return Fill(_("{1} is {2}, not a part file left by a run: remove it or choose another "
+                          "--output; nothing was fetched"),
+                        {failure.path, FileKindText(failure.kind)});
+        case Reason::CannotCreate:
+        case Reason::CannotReplace:
             break;
     }
     return Fill(_("cannot create {1}: {2}; nothing was fetched"),
                 {failure.path, std::strerror(failure.error)});
+}
+
+std::string ReplaceFailureText(const PartFileFailure& failure) {
+    if (failure.reason == PartFileFailure::Reason::NotRegular) {
+        // TRANSLATORS: {1} what stands at the output's name ("a folder", "a FIFO", ...).
+        return Fill(_("it is now {1}, not a regular file"), {FileKindText(failure.kind)});
+    }
+    return std::strerror(failure.error);
 }
 
 std::string NoSiteRootText(const std::string& settingsPath) {

@@ -8,6 +8,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -326,6 +328,57 @@ TEST_F(CrawlCommand, ALeftoverPartFileIsReplacedUnlessARunHoldsIt) {
     EXPECT_THAT(run.err, HasSubstr("out.csv.part is in use"));
     EXPECT_EQ(ReadBytes(folder_ / "out.csv"), "earlier");
     EXPECT_EQ(ReadBytes(folder_ / "out.csv.part"), "being written");
+}
+
+// What stands at the output's name or at FILE.part is looked at before anything is fetched:
+// another user's link in a shared folder is not followed, and nothing but a regular file is
+// replaced, or opened as a leftover part file (a FIFO there would hang the run for good).
+TEST_F(CrawlCommand, RefusesWhatItMustNotFollowReplaceOrOpen) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder&)> plant;
+        std::string output;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"othersLinkInASharedFolder",
+         [](const TempFolder& folder) {
+             fs::create_directory(folder / "shared");
+             fs::permissions(folder / "shared", static_cast<fs::perms>(01777));
+             fs::create_symlink(folder / "mine.txt", folder / "shared/venues.csv");
+             lchown((folder / "shared/venues.csv").c_str(), 65534, 65534);
+         },
+         "shared/venues.csv", "shared/venues.csv is a symbolic link of another user in "},
+        {"fifoAtThePartFile",
+         [](const TempFolder& folder) { mkfifo((folder / "out.csv.part").c_str(), 0600); },
+         "out.csv", "out.csv.part is a FIFO, not a part file left by a run"},
+        {"linkAtThePartFile",
+         [](const TempFolder& folder) {
+             fs::create_symlink(folder / "mine.txt", folder / "out.csv.part");
+         },
+         "out.csv", "out.csv.part is a symbolic link, not a part file left by a run"},
+        {"folderAtTheOutput",
+         [](const TempFolder& folder) { fs::create_directory(folder / "out.csv"); }, "out.csv",
+         "out.csv is a folder, not a regular file: it is not replaced; nothing was fetched"},
+        {"fifoAtTheOutput",
+         [](const TempFolder& folder) { mkfifo((folder / "out.csv").c_str(), 0600); }, "out.csv",
+         "out.csv is a FIFO, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.name) == "othersLinkInASharedFolder" && geteuid() != 0) continue;
+        const TempFolder folder;
+        WriteBytes(folder / "mine.txt", "mine");
+        c.plant(folder);
+        const auto run = RunCrawl({"--area", "13", "--category", "1", "--site-root", Root(),
+                                   "--delay-ms", "0", "--output", c.output},
+                                  folder.Path());
+        EXPECT_EQ(run.exitStatus, 3) << c.name << ": " << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.told)) << c.name;
+        EXPECT_EQ(ReadBytes(folder / "mine.txt"), "mine") << c.name;
+        const bool partPlanted = std::string(c.name).find("PartFile") != std::string::npos;
+        EXPECT_EQ(fs::exists(fs::symlink_status(folder / (c.output + ".part"))), partPlanted)
+            << c.name;
+    }
 }
 
 TEST_F(CrawlCommand, EmptySearchExits1WithTheWindowsText) {
