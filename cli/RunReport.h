@@ -49,6 +49,9 @@ bool KeepsRows(const RunSummary& summary);
 // earlier file and the prefectures that were not read in full.
 std::string SummaryLine(const RunSummary& summary);
 
+// "3 pages: HTTP 503; 1 page: larger than 16 MiB"; empty when none.
+std::string PageFailuresText(const std::vector<PageFailureCount>& failures);
+
 // "東京都 (list not fetched), 大阪府 (30 of 100 venues read)"; empty when none.
 std::string IncompleteAreasText(const std::vector<IncompleteArea>& areas);
 

@@ -23,6 +23,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/SampleSite.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
 
@@ -379,6 +380,65 @@ TEST_F(CrawlCommand, RefusesWhatItMustNotFollowReplaceOrOpen) {
         EXPECT_EQ(fs::exists(fs::symlink_status(folder / (c.output + ".part"))), partPlanted)
             << c.name;
     }
+}
+
+// A venue page that redirects to another address: that address is never asked, the venue
+// gets the row of a page that could not be fetched, and the summary says where it led.
+TEST(CrawlCommandRedirect, AVenueRedirectedOffTheSiteIsNotFetchedAndTheReasonNamed) {
+    const TempFolder folder;
+    std::atomic<int> askedElsewhere{0};
+    const test::LoopbackServer elsewhere(
+        [&](httplib::Server& http, const auto&) {
+            http.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+                ++askedElsewhere;
+                res.set_content("<h1 class=\"v__clientName\">Elsewhere</h1>\n\n銀座／ホテル\n",
+                                "text/html");
+            });
+        },
+        "127.0.0.2");
+    const test::LoopbackServer site([&](httplib::Server& http, const auto&) {
+        http.Get("/wedding/clientList/", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                "<span class=\"r-indicate__number\">2件中</span>\n"
+                "<a href=\"/wedding/a/?x\">\n<h2 class=\"n\">A</h2>\n"
+                "<a href=\"/wedding/b/?x\">\n<h2 class=\"n\">B</h2>\n",
+                "text/html");
+        });
+        http.Get("/wedding/a/", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<h1 class=\"v__clientName\">A</h1>\n\n銀座／ホテル\n", "text/html");
+        });
+        http.Get("/wedding/b/", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(elsewhere.Root() + "/wedding/b/", 302);
+        });
+    });
+    const auto run = RunCrawl({"--area", "13", "--category", "1", "--site-root", site.Root(),
+                               "--delay-ms", "0", "--output", "out.csv"},
+                              folder.Path());
+    EXPECT_EQ(run.exitStatus, 6) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("(1 page: redirected off the site to 127.0.0.2:" +
+                                   std::to_string(elsewhere.Port()) + ")"));
+    EXPECT_EQ(askedElsewhere.load(), 0);
+    const auto records = Records(Cp932ToUtf8(ReadBytes(folder / "out.csv")));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_TRUE(records[1].starts_with("\"a\",\"A\",\"銀座\",\"ホテル\"")) << records[1];
+    std::string unreadVenue = "\"b\",";
+    for (int field = 1; field < 27; ++field)
+        unreadVenue += "\"\",";
+    EXPECT_EQ(records[2], unreadVenue + "\"" + site.Root() + "/wedding/b/\"");
+}
+
+// With a scratch disk that is full, the pages cannot be fetched: the summary says so and does
+// not send the user to check the site address and the connection.
+TEST_F(CrawlCommand, AFullScratchDiskIsNamedAsSuch) {
+    const test::SmallDisk disk("4k");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs";
+    const test::ScopedEnvironment tmpdir("TMPDIR", disk.Path().c_str());
+    const auto run = RunCrawl({"--area", "13", "--category", "1", "--site-root", Root(),
+                               "--delay-ms", "0", "--retries", "0", "--output", "out.csv"},
+                              folder_.Path());
+    EXPECT_EQ(run.exitStatus, 4) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("(1 page: scratch disk full)"));
+    EXPECT_THAT(run.err, Not(HasSubstr("connection")));
 }
 
 TEST_F(CrawlCommand, EmptySearchExits1WithTheWindowsText) {
