@@ -441,6 +441,29 @@ TEST_F(CrawlCommand, AFullScratchDiskIsNamedAsSuch) {
     EXPECT_THAT(run.err, Not(HasSubstr("connection")));
 }
 
+// Help and version that cannot be written (a full disk) are no success; the usage error text
+// that cannot be written keeps its own status.
+TEST(CrawlCommandOutput, AFailedWriteOfItsOwnOutputIsNoSuccess) {
+    const TempFolder folder;
+    const struct {
+        const char* shell;  // runs kavrin-crawl as "$0"
+        int exitStatus;
+    } cases[] = {
+        {"exec \"$0\" --help >/dev/full", 5},
+        {"exec \"$0\" --version >/dev/full", 5},
+        {"exec \"$0\" --bogus 2>/dev/full", 2},
+        {"exec \"$0\" --version", 0},
+    };
+    for (const auto& c : cases) {
+        const test::ScopedEnvironment english("LC_ALL", "C");
+        ChildProcess child("/bin/sh", {"-c", c.shell, kCrawl.string()}, folder.Path());
+        EXPECT_EQ(child.Wait(), c.exitStatus) << c.shell;
+        if (c.exitStatus == 5) {
+            EXPECT_THAT(child.Stderr(), HasSubstr("kavrin-crawl: write error: ")) << c.shell;
+        }
+    }
+}
+
 TEST_F(CrawlCommand, EmptySearchExits1WithTheWindowsText) {
     const SampleSite empty({"--venues-per-area", "0"});
     const auto run = RunCrawl(
