@@ -8,9 +8,11 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "tests/support/ChildProcess.h"
@@ -403,6 +405,70 @@ TEST_F(CrawlCommandSettings, BadSiteRootExits2NamingTheValueAndWhereItCameFrom) 
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_THAT(run.err, HasSubstr("--site-root: \"" + Root() + "/wedding/\""));
     EXPECT_FALSE(fs::exists(folder_ / "out.csv"));
+}
+
+// Both bad values told at once, each as written (here in Shift_JIS), in the user's language.
+TEST_F(CrawlCommandSettings, BadSettingsAreToldAsWrittenInTheUsersLanguage) {
+    // The copy finds the build's catalogs beside its folder, as the program finds them.
+    fs::create_directory_symlink(kCrawl.parent_path().parent_path() / "share", folder_ / "share");
+    const auto ini = folder_ / "bin" / "kavrin.ini";
+    WriteBytes(ini,
+               "[Config]\r\nCategory=1\r\nArea=1\r\nSiteRoot=http://\x89\xEF\x8F\xEA.jp/\r\n"
+               "Retries=\x8E\x4F\r\n");
+    const struct {
+        const char* lcAll;
+        std::string siteRoot;
+        std::string retries;
+    } cases[] = {
+        {"C",
+         "kavrin-crawl: SiteRoot \"http://会場.jp/\" in " + ini.string() +
+             " is not a site address: its host name cannot be read\n",
+         "kavrin-crawl: Retries \"三\" in " + ini.string() + " is not a number from 0 to 10\n"},
+        {"ja_JP.UTF-8",
+         "kavrin-crawl: " + ini.string() +
+             " の SiteRoot「http://会場.jp/」はサイトのアドレスではありません: "
+             "ホスト名を読み取れません\n",
+         "kavrin-crawl: " + ini.string() +
+             " の Retries「三」は 0 から 10 までの数ではありません\n"},
+    };
+    for (const auto& c : cases) {
+        const test::ScopedEnvironment language("LC_ALL", c.lcAll);
+        ChildProcess child(Program(), {"--output", "out"}, folder_.Path());
+        EXPECT_EQ(child.Wait(), 2) << c.lcAll;
+        EXPECT_EQ(child.Stderr(), c.siteRoot + c.retries) << c.lcAll;
+        EXPECT_FALSE(fs::exists(folder_ / "out.csv"));
+    }
+}
+
+// A settings "file" that is a folder, a FIFO, a device or too large stops the run before
+// anything is made, however complete the command line; the file is left as it is.
+TEST_F(CrawlCommandSettings, ARefusedSettingsFileExits2NamingItAndWhy) {
+    const auto ini = folder_ / "bin" / "kavrin.ini";
+    const std::string large = "[Config]\r\n" + std::string(1024 * 1024, ';');
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* why;
+    } cases[] = {
+        {"folder", [&] { fs::create_directory(ini); }, " is a folder, not a file"},
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0); }, " is not a regular file"},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", ini); },
+         " is not a regular file"},
+        {"over 1 MiB", [&] { WriteBytes(ini, large); },
+         " is larger than 1 MiB; it was not read and is left as it is"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(ini);
+        c.make();
+        const auto run = RunCrawl({"--area", "13", "--category", "1", "--site-root", Root(),
+                                   "--retries", "0", "--output", "out"},
+                                  folder_.Path(), Program());
+        EXPECT_EQ(run.exitStatus, 2) << c.name;
+        EXPECT_THAT(run.err, HasSubstr("the settings file " + ini.string() + c.why)) << c.name;
+        EXPECT_FALSE(fs::exists(folder_ / "out.csv")) << c.name;
+        EXPECT_FALSE(fs::exists(folder_ / "out.csv.part")) << c.name;
+    }
+    EXPECT_EQ(ReadBytes(ini), large);
 }
 
 TEST_F(CrawlCommandSettings, HelpNamesTheSettingsFileInUse) {
