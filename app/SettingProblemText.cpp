@@ -17,6 +17,8 @@ QString SettingsFileText(const SettingProblem& problem, const QString& file) {
             return Text(texts::kSettingsFolderText).arg(file);
         case SettingsFileFault::NotRegularFile:
             return Text(texts::kSettingsNotRegularText).arg(file);
+        case SettingsFileFault::ForeignLink:
+            return Text(texts::kSettingsForeignLinkText).arg(file);
         case SettingsFileFault::TooLarge:
             return Text(texts::kSettingsTooLargeText)
                 .arg(file, QString::number(kMaxSettingsFileBytes / (1024 * 1024)));

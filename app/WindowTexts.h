@@ -91,6 +91,9 @@ inline constexpr auto kBadRetriesText =
 inline constexpr auto kSettingsFolderText = "設定ファイル %1 はフォルダーのため読み込めません。";
 inline constexpr auto kSettingsNotRegularText =
     "設定ファイル %1 は通常のファイルではない（名前付きパイプやデバイスなど）ため読み込みません。";
+inline constexpr auto kSettingsForeignLinkText =
+    "設定ファイル %1 "
+    "は誰でも書き込めるフォルダーにある他のユーザーのシンボリックリンクのため読み込みません。";
 inline constexpr auto kSettingsTooLargeText =
     "設定ファイル %1 は %2 MiB を超えているため読み込みません。ファイルはそのまま残してあります。";
 inline constexpr auto kSettingsNoPermissionText = "設定ファイル %1 を読み込む権限がありません。";

@@ -41,6 +41,10 @@ std::string SettingsFileText(const SettingProblem& problem, const std::string& f
             return Fill(_("the settings file {1} is not a regular file (a FIFO, a device or a "
                           "socket); it was not read"),
                         {file});
+        case SettingsFileFault::ForeignLink:
+            return Fill(_("the settings file {1} is another user's symbolic link in a folder "
+                          "everyone may write to; it was not followed"),
+                        {file});
         case SettingsFileFault::TooLarge:
             return Fill(_("the settings file {1} is larger than {2} MiB; it was not read and is "
                           "left as it is"),

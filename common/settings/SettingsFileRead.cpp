@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "common/ProtectedSymlinks.h"
 #include "common/UniqueFd.h"
 
 namespace kavrin {
@@ -32,6 +33,7 @@ SettingsFileFault FaultOf(const struct stat& status) {
 }  // namespace
 
 SettingsFileRead ReadSettingsFile(const std::filesystem::path& path) {
+    if (!MayFollowLinks(path)) return Refused(SettingsFileFault::ForeignLink);
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return {};

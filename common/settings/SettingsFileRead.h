@@ -14,6 +14,7 @@ enum class SettingsFileFault {
     None,
     Folder,          // the name is a folder's
     NotRegularFile,  // a FIFO, a device or a socket: never opened
+    ForeignLink,     // another user's link in a sticky world-writable folder (MayFollowLinks)
     TooLarge,        // over kMaxSettingsFileBytes
     ReadFailed,      // opening or reading failed; error holds errno
 };
@@ -26,10 +27,11 @@ struct SettingsFileRead {
 };
 
 // Reads the settings file whole, once. A symbolic link is followed, so a link the user made to
-// their own file keeps working; the kernel's protected-symlinks rule decides about links in
-// sticky world-writable folders, as for every other open. Only a regular file is opened, and
-// never more than kMaxSettingsFileBytes of it is read: a FIFO or a device can neither block
-// the program nor fill its memory.
+// their own file keeps working, unless it is another user's link in a sticky world-writable
+// folder (MayFollowLinks): since a refused file is never written, such a link can choose
+// neither what is read nor what is replaced. Only a regular file is opened, and never more
+// than kMaxSettingsFileBytes of it is read: a FIFO or a device can neither block the program
+// nor fill its memory.
 SettingsFileRead ReadSettingsFile(const std::filesystem::path& path);
 
 }  // namespace kavrin

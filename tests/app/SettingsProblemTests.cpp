@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -187,6 +188,13 @@ TEST(BadRetries, IsToldInJapaneseWithTheValueAsWrittenAndNoRunStarts) {
 // and again at a start, which it stops; the file is never written over, so nothing is lost.
 TEST(RefusedSettingsFile, IsToldAtTheStartOfTheWindowAndOfARunAndNeverWrittenOver) {
     const std::string large = "[Config]\r\nArea=1\r\n" + std::string(kMaxSettingsFileBytes, ';');
+    {
+        WindowHarness harness;
+        WriteBytes(harness.SettingsPath(), large);
+        harness.form->lstArea->SetChecked(0, true);
+        harness.form->SaveSelection();
+        EXPECT_EQ(ReadBytes(harness.SettingsPath()), large);
+    }
     const struct {
         const char* name;
         std::function<void(const std::filesystem::path&)> make;
@@ -201,10 +209,23 @@ TEST(RefusedSettingsFile, IsToldAtTheStartOfTheWindowAndOfARunAndNeverWrittenOve
          " は通常のファイルではない（名前付きパイプやデバイスなど）ため読み込みません。"},
         {"over 1 MiB", [&](const auto& path) { WriteBytes(path, large); },
          " は 1 MiB を超えているため読み込みません。ファイルはそのまま残してあります。"},
+        // Last: it needs root, and is skipped without.
+        {"another user's link in a sticky world-writable folder",
+         [](const auto& path) {
+             WriteBytes(path.parent_path() / "victim.ini", "[Config]\r\nArea=1\r\n");
+             std::filesystem::create_symlink("victim.ini", path);
+             ASSERT_EQ(chmod(path.parent_path().c_str(), 01777), 0);
+             if (lchown(path.c_str(), geteuid() + 4242, static_cast<gid_t>(-1)) != 0) {
+                 GTEST_SKIP() << "giving a link to another user needs root";
+             }
+         },
+         " は誰でも書き込めるフォルダーにある他のユーザーのシンボリックリンクのため読み込みません"
+         "。"},
     };
     for (const auto& c : cases) {
         WindowHarness harness;
         c.make(harness.SettingsPath());
+        if (IsSkipped()) return;
         const QString text =
             Utf8("設定ファイル ") + Utf8(harness.SettingsPath().string()) + Utf8(c.text);
         TFrmMain& form = *harness.form;
@@ -224,12 +245,10 @@ TEST(RefusedSettingsFile, IsToldAtTheStartOfTheWindowAndOfARunAndNeverWrittenOve
 
         EXPECT_TRUE(form.close()) << c.name;  // saves the selection, which cannot go there
         EXPECT_EQ(std::filesystem::symlink_status(harness.SettingsPath()).type(), kind) << c.name;
+        if (std::filesystem::exists(harness.folder / "victim.ini")) {
+            EXPECT_EQ(ReadBytes(harness.folder / "victim.ini"), "[Config]\r\nArea=1\r\n");
+        }
     }
-    WindowHarness harness;
-    WriteBytes(harness.SettingsPath(), large);
-    harness.form->lstArea->SetChecked(0, true);
-    harness.form->SaveSelection();
-    EXPECT_EQ(ReadBytes(harness.SettingsPath()), large);
 }
 
 }  // namespace

@@ -249,6 +249,14 @@ TEST(Messages, EachExistsInEnglishAndJapaneseAndTheWindowsTextsStayAsTheyAre) {
          "device or a socket); it was not read",
          "設定ファイル /home/u/.config/kavrin/kavrin.ini は通常のファイルではない（名前付きパイプ、"
          "デバイスまたはソケット）ため読み込みませんでした"},
+        {"settings file is another user's link in a shared folder",
+         [] { return SettingProblemText(Refused(SettingsFileFault::ForeignLink)); },
+         "the settings file /home/u/.config/kavrin/kavrin.ini is another user's symbolic link in "
+         "a folder everyone may write to; it was not followed",
+         "設定ファイル /home/u/.config/kavrin/kavrin.ini "
+         "は誰でも書き込めるフォルダーにある他のユーザーのシンボリックリンクのため、たどりませんで"
+         "し"
+         "た"},
         {"settings file over the bound",
          [] { return SettingProblemText(Refused(SettingsFileFault::TooLarge)); },
          "the settings file /home/u/.config/kavrin/kavrin.ini is larger than 1 MiB; it was not "

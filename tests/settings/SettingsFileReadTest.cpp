@@ -79,6 +79,49 @@ TEST(ReadSettingsFile, ReadsARegularFileUpToTheBoundAndFollowsTheUsersLink) {
     EXPECT_FALSE(ReadSettingsFile(folder / "dangling.ini").exists);
 }
 
+// Links in a sticky world-writable folder (like /tmp) follow the kernel's protected-symlinks
+// rule, whether or not the system turns it on: only our own links and the folder owner's.
+TEST(ReadSettingsFile, FollowsAnotherUsersLinkInAStickyWorldWritableFolderNever) {
+    const TempFolder folder;
+    const auto shared = folder / "shared";
+    std::filesystem::create_directory(shared);
+    std::filesystem::create_directory(folder / "private");
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    WriteBytes(folder / "victim.ini", "[Config]\r\nArea=1\r\n");
+    const uid_t other = geteuid() + 4242;
+    const struct {
+        std::filesystem::path link;
+        const char* target;
+        bool ours;
+        SettingsFileFault fault;
+    } cases[] = {
+        {shared / "planted.ini", "../victim.ini", false, SettingsFileFault::ForeignLink},
+        {shared / "planted-dangling.ini", "../nothing.ini", false, SettingsFileFault::ForeignLink},
+        {shared / "own.ini", "../victim.ini", true, SettingsFileFault::None},
+        {folder / "private" / "other.ini", "../victim.ini", false, SettingsFileFault::None},
+        // Our link leading through a planted one.
+        {folder / "via.ini", "shared/planted.ini", true, SettingsFileFault::ForeignLink},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::create_symlink(c.target, c.link);
+        if (!c.ours && lchown(c.link.c_str(), other, static_cast<gid_t>(-1)) != 0) {
+            GTEST_SKIP() << "giving a link to another user needs root";
+        }
+    }
+    for (const auto& c : cases) {
+        const auto read = ReadSettingsFile(c.link);
+        EXPECT_EQ(read.fault, c.fault) << c.link;
+        EXPECT_TRUE(read.exists) << c.link;
+    }
+    // Nothing is written through the planted links either, not even a new file.
+    for (const auto* name : {"planted.ini", "planted-dangling.ini"}) {
+        IniFile ini(shared / name);
+        EXPECT_FALSE(ini.WriteString("Config", "Area", "0")) << name;
+    }
+    EXPECT_EQ(ReadBytes(folder / "victim.ini"), "[Config]\r\nArea=1\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "nothing.ini"));
+}
+
 TEST(ReadSettingsFile, AFileThatCannotBeReadSaysSo) {
     if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
     const TempFolder folder;
