@@ -10,11 +10,15 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/SampleSite.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
@@ -557,6 +561,42 @@ INSTANTIATE_TEST_SUITE_P(Signals, CrawlCommandStop,
                                            StopCase{"Terminate", SIGTERM},
                                            StopCase{"HangUp", SIGHUP}, StopCase{"Quit", SIGQUIT}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// SIGTERM while the first venue's page is on its way: that venue was cut short, so no half row
+// is written, the run wrote no row and yesterday's file stays as it was.
+TEST(CrawlCommandStopMidVenue, WritesNoHalfRowAndKeepsTheEarlierFile) {
+    const TempFolder folder;
+    std::atomic<bool> venueAsked{false};
+    const test::LoopbackServer site([&](httplib::Server& http, const std::atomic<bool>& stopping) {
+        http.Get("/wedding/clientList/", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                "<span class=\"r-indicate__number\">1件中</span>\n"
+                "<a href=\"/wedding/abc123/?from=list\">\n"
+                "<h2 class=\"n\">A</h2>\n",
+                "text/html");
+        });
+        http.Get("/wedding/abc123/", [&](const httplib::Request&, httplib::Response& res) {
+            venueAsked = true;
+            while (!stopping)  // the page never comes
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            res.set_content("", "text/html");
+        });
+    });
+    const std::string earlier = "yesterday's rows\r\n";
+    WriteBytes(folder / "out.csv", earlier);
+    const test::ScopedEnvironment english("LC_ALL", "C");
+    ChildProcess child(kCrawl,
+                       {"--area", "13", "--category", "1", "--site-root", site.Root(), "--delay-ms",
+                        "0", "--output", "out.csv"},
+                       folder.Path());
+    ASSERT_TRUE(WaitUntil([&] { return venueAsked.load(); }, ChildProcess::kHangGuard));
+    ASSERT_EQ(kill(child.Pid(), SIGTERM), 0);
+    EXPECT_EQ(child.Wait(), 130);
+    EXPECT_THAT(child.Stderr(), HasSubstr("interrupted; the earlier " +
+                                          (folder / "out.csv").string() + " was kept as it was"));
+    EXPECT_EQ(ReadBytes(folder / "out.csv"), earlier);
+    EXPECT_FALSE(fs::exists(folder / "out.csv.part"));
+}
 
 TEST(CrawlCommandIgnoredSignal, AHangUpIgnoredAtTheStartLetsTheRunFinish) {
     const TempFolder folder;
