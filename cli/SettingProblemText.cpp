@@ -1,12 +1,11 @@
 #include "cli/SettingProblemText.h"
 
-#include <cstring>
-
 #include "cli/Messages.h"
 #include "cli/RunReport.h"
 #include "cli/Translate.h"
 #include "common/settings/RetrySetting.h"
 #include "common/text/ReadableText.h"
+#include "common/text/SystemErrorText.h"
 
 namespace kavrin {
 
@@ -53,7 +52,8 @@ std::string SettingsFileText(const SettingProblem& problem, const std::string& f
         case SettingsFileFault::ReadFailed:
             break;
     }
-    return Fill(_("cannot read the settings file {1}: {2}"), {file, std::strerror(problem.error)});
+    return Fill(_("cannot read the settings file {1}: {2}"),
+                {file, SystemErrorText(problem.error)});
 }
 
 std::string SiteRootText(const SettingProblem& problem, const std::string& file) {

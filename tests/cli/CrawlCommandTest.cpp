@@ -524,6 +524,46 @@ TEST(CrawlCommandLanguage, HelpFollowsLcAllLcMessagesAndLangInThatOrder) {
     }
 }
 
+// The system's reasons (strerror) in the message language, in UTF-8, also where the system has
+// no locale of that name, and never as question marks.
+TEST(CrawlCommandLanguage, SystemReasonsComeInTheMessageLanguage) {
+    const TempFolder folder;
+    const auto root = "http://127.0.0.1:" + std::to_string(ClosedPort());
+    const std::vector<std::string> missingFolder{
+        "--area", "13", "--category", "1", "--site-root", root, "--output", "missing/list.csv"};
+    const std::vector<std::string> scratch{"--area",      "13", "--category", "1",
+                                           "--site-root", root, "--output",   "list.csv"};
+    const struct {
+        const char* lang;
+        const char* tmpdir;
+        const std::vector<std::string>* args;
+        int status;
+        std::string reason;
+    } cases[] = {
+        {"C", nullptr, &missingFolder, 3,
+         "cannot create missing/list.csv.part: No such file or directory"},
+        {"ja_JP.UTF-8", nullptr, &missingFolder, 3,
+         "missing/list.csv.part を作成できませんでした: "
+         "そのようなファイルやディレクトリはありません。"},
+        {"ja_JP.SJIS", nullptr, &missingFolder, 3,
+         "missing/list.csv.part を作成できませんでした: "
+         "そのようなファイルやディレクトリはありません。"},
+        // The scratch folder's failure reaches the summary through an exception.
+        {"ja_JP.UTF-8", "/nonexistent-kavrin-tmp", &scratch, 5,
+         "/nonexistent-kavrin-tmp: そのようなファイルやディレクトリはありません"},
+    };
+    for (const auto& c : cases) {
+        const test::ScopedEnvironment lcAll("LC_ALL", nullptr);
+        const test::ScopedEnvironment lcMessages("LC_MESSAGES", nullptr);
+        const test::ScopedEnvironment lang("LANG", c.lang);
+        const test::ScopedEnvironment tmpdir("TMPDIR", c.tmpdir);
+        ChildProcess child(kCrawl, *c.args, folder.Path());
+        EXPECT_EQ(child.Wait(), c.status) << c.lang << " " << child.Stderr();
+        EXPECT_THAT(child.Stderr(), HasSubstr(c.reason)) << c.lang;
+        EXPECT_THAT(child.Stderr(), Not(HasSubstr("?"))) << c.lang;
+    }
+}
+
 TEST_F(CrawlCommand, JapaneseRunReportsProgressAndSummaryInJapaneseAndWritesTheSameFile) {
     const std::vector<std::string> args{"--area",      "13",     "--category", "1",
                                         "--site-root", Root(),   "--delay-ms", "0",
