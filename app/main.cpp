@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/HelpText.h"
 #include "app/QtTranslations.h"
 #include "app/SignalBridge.h"
 #include "app/SingleInstance.h"
@@ -19,6 +20,8 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/SettingsLocation.h"
 #include "common/settings/SiteRoot.h"
+#include "common/text/SystemErrorText.h"
+#include "common/text/UserLanguage.h"
 
 namespace {
 
@@ -66,22 +69,13 @@ bool SaveSiteRoot(const std::string& given) {
     return true;
 }
 
-constexpr auto kHelpText =
-    "Usage: kavrin [--site-root URL] [--help] [--version] [Qt options]\n"
-    "\n"
-    "Opens the Kavrin window: tick prefectures and venue categories, choose a CSV file and\n"
-    "start a run. A second start brings the running window to the front.\n"
-    "\n"
-    "  --site-root URL   save the site's address (SiteRoot) before the window opens\n"
-    "  --help            show this help and the settings file in use\n"
-    "  --version         show the version\n";
-
 // Writes an answer on stdout; false, said on stderr, when it did not get there (a full disk,
 // a closed pipe), so that a lost answer never passes for one given.
 bool PrintAnswer(const std::string& text) {
     std::cout << text << std::flush;
     if (std::cout) return true;
-    std::cerr << "kavrin: write error: " << std::strerror(errno) << "\n";
+    const int error = errno;
+    std::cerr << "kavrin: write error: " << kavrin::SystemErrorText(error) << "\n";
     return false;
 }
 
@@ -93,8 +87,8 @@ std::optional<int> AnswerInfoOption(int argc, char* argv[]) {
         if (std::strcmp(argv[i], "--version") == 0) {
             answer = std::string("kavrin ") + KAVRIN_VERSION + "\n";
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            answer = std::string(kHelpText) + "\n" +
-                     kavrin::SettingsFileLine(kavrin::SettingsFilePath());
+            answer = kavrin::WindowHelpText(kavrin::EnvironmentSelectsJapanese(),
+                                            kavrin::SettingsFilePath());
         } else {
             continue;
         }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "cli/Messages.h"
 #include "cli/Translate.h"
+#include "common/text/SystemErrorText.h"
 #include "crawl/Catalog.h"
 
 namespace kavrin {
@@ -234,7 +234,7 @@ std::string PartFileFailureText(const PartFileFailure& failure) {
                         {failure.path});
         case Reason::CannotLock:
             return Fill(_("cannot lock {1}: {2}; nothing was fetched"),
-                        {failure.path, std::strerror(failure.error)});
+                        {failure.path, SystemErrorText(failure.error)});
         case Reason::LinkNotFollowed:
             // TRANSLATORS: {1} a symbolic link, {2} the folder it lies in (like /tmp).
             return Fill(_("{1} is a symbolic link of another user in {2}, a folder everyone may "
@@ -258,7 +258,7 @@ std::string PartFileFailureText(const PartFileFailure& failure) {
             break;
     }
     return Fill(_("cannot create {1}: {2}; nothing was fetched"),
-                {failure.path, std::strerror(failure.error)});
+                {failure.path, SystemErrorText(failure.error)});
 }
 
 std::string ReplaceFailureText(const PartFileFailure& failure) {
@@ -266,7 +266,7 @@ std::string ReplaceFailureText(const PartFileFailure& failure) {
         // TRANSLATORS: {1} what stands at the output's name ("a folder", "a FIFO", ...).
         return Fill(_("it is now {1}, not a regular file"), {FileKindText(failure.kind)});
     }
-    return std::strerror(failure.error);
+    return SystemErrorText(failure.error);
 }
 
 std::string NoSiteRootText(const std::string& settingsPath) {

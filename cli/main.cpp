@@ -9,14 +9,17 @@
 #include <vector>
 
 #include "cli/CliOptions.h"
+#include "cli/CommandLineRequest.h"
 #include "cli/CrawlCommand.h"
+#include "cli/HelpText.h"
 #include "cli/MessageLanguage.h"
 #include "cli/Messages.h"
 #include "cli/RunReport.h"
-#include "cli/RunSetup.h"
+#include "cli/SettingProblemText.h"
 #include "cli/Translate.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/SettingsLocation.h"
+#include "crawl/ResolveRunSettings.h"
 
 namespace {
 
@@ -58,15 +61,15 @@ int main(int argc, char** argv) {
         return PrintOutput(std::string(UsageText()) + "\n" + SettingsFileText(settingsPath) + "\n");
     }
 
-    const IniFile settingsFile(settingsPath);
-    const auto resolved = ResolveRun(options, settingsFile);
-    if (const auto* error = std::get_if<UsageError>(&resolved)) {
-        std::cerr << kProgramName << ": " << error->message << "\n";
+    const auto resolved = ResolveRunSettings(CommandLineRequest(options), IniFile(settingsPath));
+    if (!resolved.Ready()) {
+        for (const auto& problem : resolved.problems)
+            std::cerr << kProgramName << ": " << SettingProblemText(problem) << "\n";
         return kExitUsage;
     }
 
     try {
-        return RunCrawlCommand(std::get<CrawlSettings>(resolved), options.quiet, std::cerr);
+        return RunCrawlCommand(resolved.settings, options.quiet, std::cerr);
     } catch (const std::exception& failure) {
         std::cerr << kProgramName << ": " << failure.what() << "\n";
         return kExitInternalError;

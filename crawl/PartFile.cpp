@@ -63,17 +63,11 @@ bool RemoveLeftover(const std::filesystem::path& part, PartFileFailure& failure)
     return true;
 }
 
-std::filesystem::path Absolute(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute;
-}
-
 }  // namespace
 
 std::optional<PartFile> PartFile::Create(const std::filesystem::path& output,
                                          PartFileFailure& failure) {
-    const auto target = ResolveOutputTarget(Absolute(output), failure);
+    const auto target = ResolveOutputTarget(output, failure);
     if (!target) return std::nullopt;
     auto part = *target;
     part += ".part";

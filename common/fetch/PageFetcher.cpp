@@ -20,6 +20,7 @@
 #include "common/fetch/RetryAfter.h"
 #include "common/fetch/SiteUrl.h"
 #include "common/fetch/TransferFailure.h"
+#include "common/text/SystemErrorText.h"
 
 namespace kavrin {
 
@@ -288,7 +289,7 @@ FetchOutcome Finish(const Request& request, const Response& response, Transfer& 
     }
     if (transfer.file.Failed()) {
         return Failed(FetchStatus::FileError, httpStatus, FileFailureKind(transfer.file.Error()),
-                      std::strerror(transfer.file.Error()));
+                      SystemErrorText(transfer.file.Error()));
     }
     if (response.result != CURLE_OK) {
         transfer.file.Close();
@@ -303,7 +304,7 @@ FetchOutcome Finish(const Request& request, const Response& response, Transfer& 
     // A complete response with an empty body still gives the caller an (empty) page.
     if (!transfer.file.Create() || !transfer.file.Close()) {
         return Failed(FetchStatus::FileError, httpStatus, FileFailureKind(transfer.file.Error()),
-                      std::strerror(transfer.file.Error()));
+                      SystemErrorText(transfer.file.Error()));
     }
     if (httpStatus >= 400) {
         FetchOutcome failed =

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -545,6 +546,70 @@ TEST_F(CrawlCommandSettings, BadSiteRootExits2NamingTheValueAndWhereItCameFrom) 
     EXPECT_FALSE(fs::exists(folder_ / "out.csv"));
 }
 
+// Both bad values told at once, each as written (here in Shift_JIS), in the user's language.
+TEST_F(CrawlCommandSettings, BadSettingsAreToldAsWrittenInTheUsersLanguage) {
+    // The copy finds the build's catalogs beside its folder, as the program finds them.
+    fs::create_directory_symlink(kCrawl.parent_path().parent_path() / "share", folder_ / "share");
+    const auto ini = folder_ / "bin" / "kavrin.ini";
+    WriteBytes(ini,
+               "[Config]\r\nCategory=1\r\nArea=1\r\nSiteRoot=http://\x89\xEF\x8F\xEA.jp/\r\n"
+               "Retries=\x8E\x4F\r\n");
+    const struct {
+        const char* lcAll;
+        std::string siteRoot;
+        std::string retries;
+    } cases[] = {
+        {"C",
+         "kavrin-crawl: SiteRoot \"http://会場.jp/\" in " + ini.string() +
+             " is not a site address: its host name cannot be read\n",
+         "kavrin-crawl: Retries \"三\" in " + ini.string() + " is not a number from 0 to 10\n"},
+        {"ja_JP.UTF-8",
+         "kavrin-crawl: " + ini.string() +
+             " の SiteRoot「http://会場.jp/」はサイトのアドレスではありません: "
+             "ホスト名を読み取れません\n",
+         "kavrin-crawl: " + ini.string() +
+             " の Retries「三」は 0 から 10 までの数ではありません\n"},
+    };
+    for (const auto& c : cases) {
+        const test::ScopedEnvironment language("LC_ALL", c.lcAll);
+        ChildProcess child(Program(), {"--output", "out"}, folder_.Path());
+        EXPECT_EQ(child.Wait(), 2) << c.lcAll;
+        EXPECT_EQ(child.Stderr(), c.siteRoot + c.retries) << c.lcAll;
+        EXPECT_FALSE(fs::exists(folder_ / "out.csv"));
+    }
+}
+
+// A settings "file" that is a folder, a FIFO, a device or too large stops the run before
+// anything is made, however complete the command line; the file is left as it is.
+TEST_F(CrawlCommandSettings, ARefusedSettingsFileExits2NamingItAndWhy) {
+    const auto ini = folder_ / "bin" / "kavrin.ini";
+    const std::string large = "[Config]\r\n" + std::string(1024 * 1024, ';');
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* why;
+    } cases[] = {
+        {"folder", [&] { fs::create_directory(ini); }, " is a folder, not a file"},
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0); }, " is not a regular file"},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", ini); },
+         " is not a regular file"},
+        {"over 1 MiB", [&] { WriteBytes(ini, large); },
+         " is larger than 1 MiB; it was not read and is left as it is"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(ini);
+        c.make();
+        const auto run = RunCrawl({"--area", "13", "--category", "1", "--site-root", Root(),
+                                   "--retries", "0", "--output", "out"},
+                                  folder_.Path(), Program());
+        EXPECT_EQ(run.exitStatus, 2) << c.name;
+        EXPECT_THAT(run.err, HasSubstr("the settings file " + ini.string() + c.why)) << c.name;
+        EXPECT_FALSE(fs::exists(folder_ / "out.csv")) << c.name;
+        EXPECT_FALSE(fs::exists(folder_ / "out.csv.part")) << c.name;
+    }
+    EXPECT_EQ(ReadBytes(ini), large);
+}
+
 TEST_F(CrawlCommandSettings, HelpNamesTheSettingsFileInUse) {
     ChildProcess withoutFile(Program(), {"--help"}, folder_.Path());
     EXPECT_EQ(withoutFile.Wait(), 0);
@@ -591,6 +656,46 @@ TEST(CrawlCommandLanguage, HelpFollowsLcAllLcMessagesAndLangInThatOrder) {
             child.Stdout().starts_with(c.japanese ? "使い方: kavrin-crawl" : "Usage: kavrin-crawl"))
             << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
             << (c.lang ? c.lang : "-") << " " << (c.language ? c.language : "-");
+    }
+}
+
+// The system's reasons (strerror) in the message language, in UTF-8, also where the system has
+// no locale of that name, and never as question marks.
+TEST(CrawlCommandLanguage, SystemReasonsComeInTheMessageLanguage) {
+    const TempFolder folder;
+    const auto root = "http://127.0.0.1:" + std::to_string(ClosedPort());
+    const std::vector<std::string> missingFolder{
+        "--area", "13", "--category", "1", "--site-root", root, "--output", "missing/list.csv"};
+    const std::vector<std::string> scratch{"--area",      "13", "--category", "1",
+                                           "--site-root", root, "--output",   "list.csv"};
+    const struct {
+        const char* lang;
+        const char* tmpdir;
+        const std::vector<std::string>* args;
+        int status;
+        std::string reason;
+    } cases[] = {
+        {"C", nullptr, &missingFolder, 3,
+         "cannot create missing/list.csv.part: No such file or directory"},
+        {"ja_JP.UTF-8", nullptr, &missingFolder, 3,
+         "missing/list.csv.part を作成できませんでした: "
+         "そのようなファイルやディレクトリはありません。"},
+        {"ja_JP.SJIS", nullptr, &missingFolder, 3,
+         "missing/list.csv.part を作成できませんでした: "
+         "そのようなファイルやディレクトリはありません。"},
+        // The scratch folder's failure reaches the summary through an exception.
+        {"ja_JP.UTF-8", "/nonexistent-kavrin-tmp", &scratch, 5,
+         "/nonexistent-kavrin-tmp: そのようなファイルやディレクトリはありません"},
+    };
+    for (const auto& c : cases) {
+        const test::ScopedEnvironment lcAll("LC_ALL", nullptr);
+        const test::ScopedEnvironment lcMessages("LC_MESSAGES", nullptr);
+        const test::ScopedEnvironment lang("LANG", c.lang);
+        const test::ScopedEnvironment tmpdir("TMPDIR", c.tmpdir);
+        ChildProcess child(kCrawl, *c.args, folder.Path());
+        EXPECT_EQ(child.Wait(), c.status) << c.lang << " " << child.Stderr();
+        EXPECT_THAT(child.Stderr(), HasSubstr(c.reason)) << c.lang;
+        EXPECT_THAT(child.Stderr(), Not(HasSubstr("?"))) << c.lang;
     }
 }
 

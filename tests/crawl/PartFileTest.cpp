@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/ProtectedSymlinks.h"
 #include "crawl/OutputTarget.h"
 #include "crawl/PartFile.h"
 #include "tests/support/FileBytes.h"
