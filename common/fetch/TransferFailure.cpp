@@ -4,23 +4,6 @@
 
 namespace kavrin {
 
-bool TransferMayPassOnRetry(CURLcode result) {
-    switch (result) {
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_CONNECT:
-        case CURLE_OPERATION_TIMEDOUT:
-        case CURLE_PARTIAL_FILE:
-        case CURLE_GOT_NOTHING:
-        case CURLE_SEND_ERROR:
-        case CURLE_RECV_ERROR:
-        case CURLE_HTTP2:
-        case CURLE_HTTP2_STREAM:
-            return true;
-        default:
-            return false;
-    }
-}
-
 FetchFailure::Kind TransferFailureKind(CURLcode result) {
     using Kind = FetchFailure::Kind;
     switch (result) {
@@ -49,6 +32,13 @@ FetchFailure::Kind TransferFailureKind(CURLcode result) {
         default:
             return Kind::Other;
     }
+}
+
+bool TransferMayPassOnRetry(CURLcode result) {
+    using Kind = FetchFailure::Kind;
+    const Kind kind = TransferFailureKind(result);
+    return kind == Kind::NameLookup || kind == Kind::Connection || kind == Kind::TimedOut ||
+           kind == Kind::ConnectionLost;
 }
 
 bool StatusMayPassOnRetry(long httpStatus) {

@@ -8,7 +8,8 @@ namespace kavrin {
 
 // Why a transfer that libcurl ended with result failed, as a run counts it.
 FetchFailure::Kind TransferFailureKind(CURLcode result);
-// Transfer failures that say "not now" rather than "never": the next try may well succeed.
+// Transfer failures that say "not now" rather than "never": the next try may well succeed (no
+// name look-up, no connection, a time-out, a connection that broke off).
 bool TransferMayPassOnRetry(CURLcode result);
 // HTTP statuses that say "not now": 429, 500, 502, 503 and 504.
 bool StatusMayPassOnRetry(long httpStatus);
