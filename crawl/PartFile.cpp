@@ -40,14 +40,20 @@ PartFileFailure NotRegular(PartFileFailure::Reason reason, const std::filesystem
 // run holds it or its name is taken by anything but a regular file. Only a regular file is
 // ever opened, and without waiting, so a FIFO planted there cannot hang the run.
 bool RemoveLeftover(const std::filesystem::path& part, PartFileFailure& failure) {
+    // Gone meanwhile is as good as removed; any other reason it cannot be looked at is told.
+    const auto unreachable = [&] {
+        if (errno == ENOENT) return true;
+        failure = {PartFileFailure::Reason::CannotCreate, part.string(), errno};
+        return false;
+    };
     struct stat named {};
-    if (::lstat(part.c_str(), &named) != 0) return errno == ENOENT;
+    if (::lstat(part.c_str(), &named) != 0) return unreachable();
     if (!S_ISREG(named.st_mode)) {
         failure = NotRegular(PartFileFailure::Reason::PartNotRegular, part, named.st_mode);
         return false;
     }
     const UniqueFd leftover(::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!leftover.Valid()) return errno == ENOENT;
+    if (!leftover.Valid()) return unreachable();
     struct stat opened {};
     if (::fstat(leftover.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
         failure = NotRegular(PartFileFailure::Reason::PartNotRegular, part, opened.st_mode);

@@ -28,8 +28,6 @@ public:
     ~PartFile();
 
     const std::filesystem::path& Path() const { return part_; }
-    // The file the part file is to replace.
-    const std::filesystem::path& Output() const { return output_; }
 
     // Syncs the part file and renames it over the output, when the output is still a regular
     // file or absent. On failure the part file stays, holding the rows, and the failure says
