@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -192,7 +193,8 @@ TEST_F(PageFetcherTest, RefusesRedirectsOffTheSite) {
         try {
             elsewhere.push_back(std::make_unique<test::LoopbackServer>(install, host));
         } catch (const std::runtime_error&) {
-            ADD_FAILURE() << "cannot listen on " << host;
+            // A machine without IPv6 has no [::1]; the IPv4 loopback addresses always exist.
+            if (std::string_view(host) != "::1") ADD_FAILURE() << "cannot listen on " << host;
         }
     }
     struct Case {
