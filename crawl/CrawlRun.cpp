@@ -1,5 +1,7 @@
 #include "crawl/CrawlRun.h"
 
+#include <algorithm>
+
 #include "common/fetch/SiteUrl.h"
 #include "crawl/RetryWait.h"
 
@@ -27,9 +29,14 @@ PageLines CrawlRun::FetchPage(const std::string& url, bool pauseBeforeLoading) {
     // Page text must not steer the crawler to another host or port: such an address is not
     // requested, counts as no failure and reads as no page.
     if (!IsOnSite(SiteRoot, url)) return {};
-    lastFetchFailed_ = DownloadWithRetries(url).CountsAsFailure();
-    if (lastFetchFailed_) ++failedPages_;
+    const FetchOutcome outcome = DownloadWithRetries(url);
+    lastFetchFailed_ = outcome.CountsAsFailure();
+    if (lastFetchFailed_) CountFailure(outcome.failure);
     if (pauseBeforeLoading) worker_.Pause(settings.pause);
+    // A page that failed is no page, whatever part of it arrived and whatever its body says:
+    // an error page's heading is no venue's name, and half a page is not the venue's details.
+    // A stopped fetch is no page either.
+    if (outcome.status != FetchStatus::Ok) return {};
     return pages_.LoadLines();
 }
 
@@ -49,6 +56,27 @@ FetchOutcome CrawlRun::DownloadWithRetries(const std::string& url) {
         ShowStatusText();
     }
     return outcome;
+}
+
+void CrawlRun::CountFailure(const FetchFailure& failure) {
+    ++failedPages_;
+    const auto same =
+        std::find_if(pageFailures_.begin(), pageFailures_.end(),
+                     [&](const auto& count) { return count.failure.SameKind(failure); });
+    if (same == pageFailures_.end()) {
+        pageFailures_.push_back({failure, 1, false});
+        return;
+    }
+    ++same->pages;
+    // One host is named; a site that sends its pages to many is not listed host by host.
+    if (same->failure.host != failure.host) same->otherHosts = true;
+}
+
+std::vector<PageFailureCount> CrawlRun::PageFailures() const {
+    std::vector<PageFailureCount> byCount = pageFailures_;
+    std::stable_sort(byCount.begin(), byCount.end(),
+                     [](const auto& a, const auto& b) { return a.pages > b.pages; });
+    return byCount;
 }
 
 void CrawlRun::RecordIncompleteArea(IncompleteArea::Reason reason) {

@@ -44,7 +44,8 @@ public:
     // pause in between when asked (the page readers do, the result list does not). A url
     // that leaves SiteRoot's scheme, host or port (IsOnSite) is not fetched and gives no lines.
     // A failure that may pass is tried again up to settings.retries times, after a wait that
-    // a cancel cuts short; only the last try counts.
+    // a cancel cuts short; only the last try counts. A fetch that failed or was stopped gives
+    // no lines, whatever part of its body arrived.
     PageLines FetchPage(const std::string& url, bool pauseBeforeLoading);
     // Whether the last FetchPage ended in a failed page.
     bool LastFetchFailed() const { return lastFetchFailed_; }
@@ -63,16 +64,20 @@ public:
     const std::vector<IncompleteArea>& IncompleteAreas() const { return incompleteAreas_; }
 
     int FailedPages() const { return failedPages_; }
+    // Why those pages failed, one entry per kind, most pages first.
+    std::vector<PageFailureCount> PageFailures() const;
     int RowsWritten() const { return rowsWritten_; }
 
 private:
     void RowWritten();
     FetchOutcome DownloadWithRetries(const std::string& url);
+    void CountFailure(const FetchFailure& failure);
 
     WorkerControl& worker_;
     CrawlHost& host_;
     PageSource& pages_;
     int failedPages_ = 0;
+    std::vector<PageFailureCount> pageFailures_;  // in the order first seen
     bool lastFetchFailed_ = false;
     std::vector<IncompleteArea> incompleteAreas_;
     int rowsWritten_ = 0;

@@ -62,15 +62,45 @@ TEST_F(Driver, CountsThePagesThatCouldNotBeFetched) {
     ServeList(12, ListPage("3件中", {"<a href=\"/wedding/a/?x\">", "<h2 class=\"n\">A</h2>",
                                      "<a href=\"/wedding/b/?x\">", "<h2 class=\"n\">B</h2>",
                                      "<a href=\"/wedding/c/?x\">", "<h2 class=\"n\">C</h2>"}));
-    site->failures["http://site.test/wedding/a/"] = FetchStatus::HttpError;
-    site->failures["http://site.test/wedding/c/"] =
-        FetchStatus::Aborted;  // a cancelled fetch is no failure
-    Crawl();                   // b has no page: refused
+    site->failures["http://site.test/wedding/a/"] = Failed(FetchStatus::HttpError, 404);
+    // a cancelled fetch is no failure
+    site->failures["http://site.test/wedding/c/"] = Failed(FetchStatus::Aborted);
+    Crawl();  // b has no page: refused
     EXPECT_EQ(host.outcome.failedPages, 2);
     EXPECT_EQ(rows.size(), 3u);
     EXPECT_EQ(host.outcome.rowsWritten, 3);
     EXPECT_TRUE(host.outcome.csvCreated);
     EXPECT_FALSE(host.outcome.csvWriteFailed);
+}
+
+// Why pages failed is counted per kind, most pages first, for the front ends to name.
+TEST_F(Driver, CountsEachKindOfFailureMostPagesFirst) {
+    std::vector<std::string> entries;
+    for (const char* venue : {"a", "b", "c", "d", "e", "f"}) {
+        const auto entry = Entry(std::string("/wedding/") + venue + "/?x", venue);
+        entries.insert(entries.end(), entry.begin(), entry.end());
+    }
+    ServeList(12, ListPage("6件中", entries));
+    const std::string venue = std::string(kSite) + "/wedding/";
+    site->failures[venue + "a/"] = RedirectedTo("x.example");
+    site->failures[venue + "b/"] = Failed(FetchStatus::HttpError, 503);
+    site->failures[venue + "c/"] = Failed(FetchStatus::HttpError, 503);
+    site->failures[venue + "d/"] = RedirectedTo("y.example");
+    site->failures[venue + "e/"] = Failed(FetchStatus::HttpError, 503);
+    settings.retries = 0;
+    Crawl();  // f has no page: the connection is refused
+    const auto& failures = host.outcome.pageFailures;
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_EQ(failures[0].failure.kind, FetchFailure::Kind::HttpStatus);
+    EXPECT_EQ(failures[0].failure.httpStatus, 503);
+    EXPECT_EQ(failures[0].pages, 3);
+    EXPECT_EQ(failures[1].failure.kind, FetchFailure::Kind::RedirectOffSite);
+    EXPECT_EQ(failures[1].failure.host, "x.example");
+    EXPECT_TRUE(failures[1].otherHosts);
+    EXPECT_EQ(failures[1].pages, 2);
+    EXPECT_EQ(failures[2].failure.kind, FetchFailure::Kind::Connection);
+    EXPECT_EQ(failures[2].pages, 1);
+    EXPECT_EQ(host.outcome.failedPages, 6);
 }
 
 TEST_F(Driver, ACsvFileThatCannotBeWrittenEndsTheRunBeforeAnyRequest) {
