@@ -48,13 +48,13 @@ std::optional<std::string_view> ValueLine(const CrawlRun& run, const PageLines& 
 
 // The number of the first link line of the window: the text before the first "/" of the
 // line less the byte before it (the "<" of a closing link tag), freed of tags.
-std::string GatherTelephone(const CrawlRun& run, const PageLines& lines, std::size_t i) {
+SjisText GatherTelephone(const CrawlRun& run, const PageLines& lines, std::size_t i) {
     for (std::size_t j = 1; j <= kValueWindow; ++j) {
         const std::optional<std::string_view> line = ValueLine(run, lines, i, j);
         if (!line) break;
         if (!CharactersAre(*line, 1, 3, "<a ")) continue;
-        const std::string link = ConvertedLine(*line);
-        const std::size_t slash = Pos("/", link);
+        const SjisText link = ConvertedText(*line);
+        const std::size_t slash = Pos("/", link.Bytes());
         if (slash == 0) break;
         return Trim(StripTags(SubString(link, 1, static_cast<std::ptrdiff_t>(slash) - 2)));
     }
@@ -62,22 +62,22 @@ std::string GatherTelephone(const CrawlRun& run, const PageLines& lines, std::si
 }
 
 // The cleaned lines of the window joined by blanks, empty lines included.
-std::string GatherValue(const CrawlRun& run, const PageLines& lines, std::size_t i) {
-    std::string value;
+SjisText GatherValue(const CrawlRun& run, const PageLines& lines, std::size_t i) {
+    SjisText value;
     for (std::size_t j = 1; j <= kValueWindow; ++j) {
         const std::optional<std::string_view> line = ValueLine(run, lines, i, j);
         if (!line) break;
-        if (!value.empty()) value += ' ';
-        value += CleanedLine(*line);
+        if (!value.empty()) value += " ";
+        value += CleanedText(*line);
     }
     return value;
 }
 
 // A fax number without what follows its first opening parenthesis, of either width.
-std::string FaxNumber(const std::string& value) {
-    std::string fax = StringReplace(value, Sjis<"（">(), "(");
-    if (const std::size_t parenthesis = Pos("(", fax); parenthesis != 0)
-        fax.resize(parenthesis - 1);
+SjisText FaxNumber(const SjisText& value) {
+    SjisText fax = StringReplace(value, Sjis<"（">(), "(");
+    if (const std::size_t parenthesis = Pos("(", fax.Bytes()); parenthesis != 0)
+        fax = SubString(fax, 1, static_cast<std::ptrdiff_t>(parenthesis) - 1);
     return fax;
 }
 
@@ -87,7 +87,7 @@ bool ReadLabel(CrawlRun& run, const PageLines& lines, std::size_t i) {
     if (label == Sjis<"無料TEL">()) label = Sjis<"電話番号">();
     const int field = AccessLabelToField(label);
     if (field < 0) return false;
-    std::string value =
+    SjisText value =
         field == kFieldTelephone ? GatherTelephone(run, lines, i) : GatherValue(run, lines, i);
     if (field == kFieldAddress) value = ToHalfWidthDigits(value);
     if (field == kFieldFax) value = FaxNumber(value);

@@ -14,18 +14,18 @@ std::string NormalizeSiteRoot(std::string siteRoot) {
 }
 
 CrawlRun::CrawlRun(WorkerControl& worker, CrawlHost& host, const CrawlSettings& settings,
-                   PageSource& pages, CsvWriter& csvFile)
+                   PageSource& pages, OutputWriter& output)
     : SiteRoot(NormalizeSiteRoot(settings.siteRoot)),
-      CsvFile(csvFile),
       settings(settings),
       worker_(worker),
       host_(host),
-      pages_(pages) {}
+      pages_(pages),
+      output_(output) {}
 
 PageLines CrawlRun::FetchPage(const std::string& url, bool pauseBeforeLoading) {
     lastFetchFailed_ = false;
-    // Once the CSV file has failed, nothing more is fetched.
-    if (CsvFile.Failed()) return {};
+    // Once the output has failed, nothing more is fetched.
+    if (output_.Failed()) return {};
     // Page text must not steer the crawler to another host or port: such an address is not
     // requested, counts as no failure and reads as no page.
     if (!IsOnSite(SiteRoot, url)) return {};
@@ -97,11 +97,11 @@ void CrawlRun::ShowStatusText() {
 }
 
 void CrawlRun::WriteListedRow() {
-    if (CsvFile.WriteRow(VenueRecord, RowKind::Listed)) RowWritten();
+    if (output_.WriteRow(VenueRecord, RowKind::Listed)) RowWritten();
 }
 
 void CrawlRun::WriteVenueRow() {
-    if (CsvFile.WriteRow(VenueRecord, RowKind::Venue)) RowWritten();
+    if (output_.WriteRow(VenueRecord, RowKind::Venue)) RowWritten();
 }
 
 void CrawlRun::RowWritten() {

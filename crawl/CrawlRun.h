@@ -7,7 +7,7 @@
 
 #include "crawl/CrawlHost.h"
 #include "crawl/CrawlSettings.h"
-#include "crawl/CsvWriter.h"
+#include "crawl/OutputWriter.h"
 #include "crawl/PageSource.h"
 #include "crawl/VenueRecord.h"
 
@@ -27,18 +27,17 @@ public:
 class CrawlRun {
 public:
     CrawlRun(WorkerControl& worker, CrawlHost& host, const CrawlSettings& settings,
-             PageSource& pages, CsvWriter& csvFile);
+             PageSource& pages, OutputWriter& output);
 
     // SiteRoot without a trailing "/", put in front of every path the crawl requests.
     const std::string SiteRoot;
     VenueFields VenueRecord;
-    CsvWriter& CsvFile;
     CrawlCounters counters;
     const CrawlSettings& settings;
 
-    // Whether the run is to end: the user cancelled, or the CSV file cannot take more rows
+    // Whether the run is to end: the user cancelled, or the output cannot take more rows
     // (nothing further is fetched then).
-    bool Terminated() const { return worker_.Terminated() || CsvFile.Failed(); }
+    bool Terminated() const { return worker_.Terminated() || output_.Failed(); }
 
     // Fetches url into the scratch page and reads it back as raw lines, pausing the run's
     // pause in between when asked (the page readers do, the result list does not). A url
@@ -76,6 +75,7 @@ private:
     WorkerControl& worker_;
     CrawlHost& host_;
     PageSource& pages_;
+    OutputWriter& output_;
     int failedPages_ = 0;
     std::vector<PageFailureCount> pageFailures_;  // in the order first seen
     bool lastFetchFailed_ = false;

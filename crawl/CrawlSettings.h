@@ -7,7 +7,8 @@
 #include "common/settings/RetrySetting.h"
 #include "common/settings/SiteRoot.h"
 #include "crawl/Catalog.h"
-#include "crawl/CsvWriter.h"
+#include "crawl/CsvEncoding.h"
+#include "crawl/OutputFormat.h"
 
 namespace kavrin {
 
@@ -17,10 +18,11 @@ inline constexpr std::chrono::milliseconds kDefaultPause{300};
 struct CrawlSettings {
     AreaSelection areaTicked{};
     CategorySelection categoryTicked{};
-    std::string outputPath;  // FOutputPath, in the file system's own encoding
+    std::string outputPath;                   // FOutputPath, in the file system's own encoding
+    OutputFormat format = OutputFormat::Csv;  // fixed with the name; outputPath may be a part file
     std::string siteRoot{kDefaultSiteRoot};
     std::chrono::milliseconds pause = kDefaultPause;  // after each venue and access page
-    CsvEncoding encoding = CsvEncoding::ShiftJis;
+    CsvEncoding encoding = CsvEncoding::ShiftJis;     // of a CSV file
     FetchLimits fetchLimits;
     // Further tries of a page whose fetch failed in a way that may pass (0 to kMaxRetries).
     int retries = kDefaultRetries;

@@ -4,6 +4,7 @@
 
 #include "common/text/ShiftJis.h"
 #include "common/text/StringOps.h"
+#include "common/text/TextEdits.h"
 #include "common/text/Utf8ToAnsi.h"
 
 namespace kavrin {
@@ -18,42 +19,60 @@ bool IsAsciiDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool IsYenEntityAt(std::string_view s, std::size_t i) {
-    if (s.size() - i < kYenEntity.size()) return false;
-    for (std::size_t k = 0; k < kYenEntity.size(); ++k) {
-        char c = s[i + k];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != kYenEntity[k]) return false;
+// The pieces of text a replacement of "&yen;" would keep: the text between the occurrences
+// StringReplace replaces (any letter case, on a character boundary, left to right without
+// overlap). The edit walk hands over exactly one kept range between two replacements.
+class YenEntityGaps {
+public:
+    explicit YenEntityGaps(const SjisText& source) : source_(source) {}
+    void Keep(std::size_t begin, std::size_t end) {
+        pieces_.emplace_back().AppendSlice(source_, begin, end);
     }
-    return true;
-}
+    void Insert(std::string_view) {}
+    std::vector<SjisText> Take() { return std::move(pieces_); }
 
-// The text between the occurrences of "&yen;" that StringReplace would replace: in any
-// letter case, starting on a character boundary, left to right without overlap.
-std::vector<std::string_view> SplitAtYenEntities(std::string_view s) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        if (IsYenEntityAt(s, i)) {
-            pieces.push_back(s.substr(start, i - start));
-            i += kYenEntity.size();
-            start = i;
-            continue;
-        }
-        i += CharLengthAt(s, i);
-    }
-    pieces.push_back(s.substr(start));
-    return pieces;
-}
+private:
+    const SjisText& source_;
+    std::vector<SjisText> pieces_;
+};
 
-std::string Join(const std::vector<std::string>& pieces, std::string_view separator) {
+// The pieces joined by the yen sign as Shift_JIS holds it.
+std::string JoinBytes(const std::vector<SjisText>& pieces) {
     std::string joined;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0) joined += separator;
-        joined += pieces[i];
+        if (i > 0) joined += kShiftJisYen;
+        joined += pieces[i].Bytes();
     }
     return joined;
+}
+
+// The pieces in UTF-8, joined by the yen sign, a character of its own there.
+std::string JoinUtf8(const std::vector<SjisText>& pieces) {
+    std::string joined;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) joined += kUtf8Yen;
+        joined += ToUtf8(pieces[i]);
+    }
+    return joined;
+}
+
+// A field cleaned up as its row is, in pieces between the yen signs the clean-up puts in, and
+// without a lone lead byte at its end (it would swallow the closing quote in any reader that
+// pairs bytes).
+std::vector<SjisText> FinishedPieces(const SjisText& field, RowKind kind) {
+    std::vector<SjisText> pieces;
+    if (kind == RowKind::Venue) {
+        const SjisText withoutDashes = StringReplace(field, "---", "");
+        YenEntityGaps gaps(withoutDashes);
+        EditStringReplace(withoutDashes.Bytes(), kYenEntity, kShiftJisYen, gaps);
+        pieces = gaps.Take();
+    } else {
+        pieces.push_back(field);
+    }
+    SjisText& last = pieces.back();
+    if (EndsInLoneLeadByte(JoinBytes(pieces)))
+        last = SubString(last, 1, static_cast<std::ptrdiff_t>(last.size()) - 1);
+    return pieces;
 }
 
 void AppendQuoted(std::string& row, std::string_view field) {
@@ -82,30 +101,22 @@ bool LooksLikeFormula(std::string_view s) {
     return (s[0] == '+' || s[0] == '-') && s.size() > 1 && !IsAsciiDigit(s[1]);
 }
 
-std::string FinishCsvField(std::string_view field, RowKind kind, CsvEncoding encoding) {
-    // The field in pieces between the yen signs the clean-up puts in, Shift_JIS throughout.
-    std::vector<std::string> pieces;
-    if (kind == RowKind::Venue) {
-        const std::string withoutDashes = StringReplace(field, "---", "");
-        for (const std::string_view piece : SplitAtYenEntities(withoutDashes))
-            pieces.emplace_back(piece);
-    } else {
-        pieces.emplace_back(field);
-    }
-    // Both checks look at the field as the Shift_JIS file would hold it.
-    if (EndsInLoneLeadByte(Join(pieces, kShiftJisYen))) pieces.back().pop_back();
-    const std::string prefix = LooksLikeFormula(Join(pieces, kShiftJisYen)) ? "'" : "";
+std::string FinishCsvField(const SjisText& field, RowKind kind, CsvEncoding encoding) {
+    const std::vector<SjisText> pieces = FinishedPieces(field, kind);
+    const std::string sjis = JoinBytes(pieces);
+    // The guard looks at the field as the Shift_JIS file would hold it.
+    const std::string prefix = LooksLikeFormula(sjis) ? "'" : "";
+    if (encoding == CsvEncoding::ShiftJis) return prefix + sjis;
+    return prefix + JoinUtf8(pieces);
+}
 
-    if (encoding == CsvEncoding::ShiftJis) return prefix + Join(pieces, kShiftJisYen);
-    // In UTF-8 the yen sign is a character of its own, not the backslash byte.
-    for (std::string& piece : pieces)
-        piece = AnsiToUtf8(piece);
-    return prefix + Join(pieces, kUtf8Yen);
+std::string FinishedFieldUtf8(const SjisText& field, RowKind kind) {
+    return JoinUtf8(FinishedPieces(field, kind));
 }
 
 std::string FormatCsvRow(const VenueFields& fields, RowKind kind, CsvEncoding encoding) {
     std::string row;
-    for (const std::string& field : fields)
+    for (const SjisText& field : fields)
         AppendQuoted(row, FinishCsvField(field, kind, encoding));
     return row;
 }

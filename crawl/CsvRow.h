@@ -25,7 +25,12 @@ bool LooksLikeFormula(std::string_view s);
 // encoding: cleaned up (venue rows), without a lone lead byte at its end (it would swallow
 // the closing quote in any reader that pairs bytes), and with a "'" in front when it would
 // otherwise start a formula.
-std::string FinishCsvField(std::string_view field, RowKind kind, CsvEncoding encoding);
+std::string FinishCsvField(const SjisText& field, RowKind kind, CsvEncoding encoding);
+
+// A field as UTF-8, exactly as the UTF-8 file has it but without its formula guard: cleaned up
+// as its row is, with the characters the site wrote. The one conversion of a field to UTF-8,
+// for every output that holds UTF-8 text.
+std::string FinishedFieldUtf8(const SjisText& field, RowKind kind);
 
 // The fields as one row without line end, in the file's encoding: each finished field in
 // double quotes with a double quote inside it doubled, the fields joined by single commas.

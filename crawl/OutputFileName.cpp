@@ -16,8 +16,23 @@ std::string_view FileExtension(std::string_view path) {
 
 }  // namespace
 
-std::string WithCsvExtension(std::string path) {
-    if (!EqualsIgnoringAsciiCase(FileExtension(path), ".csv")) path += ".csv";
+std::string_view ExtensionOf(OutputFormat format) {
+    return format == OutputFormat::Workbook ? ".xlsx" : ".csv";
+}
+
+std::string DefaultOutputName(OutputFormat format) {
+    return std::string(kDefaultOutputStem) + std::string(ExtensionOf(format));
+}
+
+OutputFormat FormatOfName(std::string_view path) {
+    return EqualsIgnoringAsciiCase(FileExtension(path), ExtensionOf(OutputFormat::Workbook))
+               ? OutputFormat::Workbook
+               : OutputFormat::Csv;
+}
+
+std::string WithExtension(std::string path, OutputFormat format) {
+    if (!EqualsIgnoringAsciiCase(FileExtension(path), ExtensionOf(format)))
+        path += ExtensionOf(format);
     return path;
 }
 

@@ -107,8 +107,10 @@ private:
 
     void TakeRequest() {
         auto& settings = run_.settings;
-        if (!request_.outputPath.empty())
-            settings.outputPath = WithCsvExtension(request_.outputPath);
+        if (!request_.outputPath.empty()) {
+            settings.format = request_.format.value_or(FormatOfName(request_.outputPath));
+            settings.outputPath = WithExtension(request_.outputPath, settings.format);
+        }
         settings.pause = request_.pause;
         settings.encoding = request_.encoding;
         settings.fetchLimits = request_.fetchLimits;

@@ -14,27 +14,27 @@ namespace kavrin {
 namespace {
 
 // The text after the first double quote of s, or nothing when s has none.
-bool CutAfterFirstQuote(std::string& s) {
-    const std::size_t quote = Pos("\"", s);
+bool CutAfterFirstQuote(SjisText& s) {
+    const std::size_t quote = Pos("\"", s.Bytes());
     if (quote == 0) return false;
-    s.erase(0, quote);
+    s = SubString(s, static_cast<std::ptrdiff_t>(quote) + 1, static_cast<std::ptrdiff_t>(s.size()));
     return true;
 }
 
 // The text before the first "?" of s, or nothing when s has none.
-bool CutBeforeFirstQuestionMark(std::string& s) {
-    const std::size_t mark = Pos("?", s);
+bool CutBeforeFirstQuestionMark(SjisText& s) {
+    const std::size_t mark = Pos("?", s.Bytes());
     if (mark == 0) return false;
-    s.resize(mark - 1);
+    s = SubString(s, 1, static_cast<std::ptrdiff_t>(mark) - 1);
     return true;
 }
 
 // The venue path of an ordinary entry's link line: its two first segments with a closing
 // "/", or empty. Returns false when the entry is to be dropped without being counted.
-bool VenuePathOfLink(std::string_view linkLine, std::string& path) {
-    std::string link = ConvertedLine(linkLine);
+bool VenuePathOfLink(std::string_view linkLine, SjisText& path) {
+    SjisText link = ConvertedText(linkLine);
     if (!CutAfterFirstQuote(link) || !CutBeforeFirstQuestionMark(link)) return false;
-    std::vector<std::string> pieces;
+    std::vector<SjisText> pieces;
     SplitText(link, "/", pieces);
     path.clear();
     if (pieces.size() >= 2) path = "/" + pieces[0] + "/" + pieces[1] + "/";
@@ -50,7 +50,7 @@ bool IsCounterOnlyEntry(std::string_view line) {
 }
 
 void HandleOrdinaryEntry(CrawlRun& run, const PageLines& lines, std::size_t i) {
-    std::string path;
+    SjisText path;
     if (!VenuePathOfLink(lines[i - 1], path)) return;
     if (!path.empty()) ReadVenuePage(run, path);
     ++run.counters.DoneCount;
@@ -59,11 +59,11 @@ void HandleOrdinaryEntry(CrawlRun& run, const PageLines& lines, std::size_t i) {
 
 void HandleCounterOnlyEntry(CrawlRun& run, std::string_view line) {
     ClearVenueFields(run.VenueRecord);
-    run.VenueRecord[kFieldFeature] = Sjis<"カヴリン相談カウンターでのみ紹介">();
-    run.VenueRecord[kFieldName] = CleanedLine(line);
-    std::string link = ConvertedLine(line);
+    run.VenueRecord[kFieldFeature] = SjisText(Sjis<"カヴリン相談カウンターでのみ紹介">());
+    run.VenueRecord[kFieldName] = CleanedText(line);
+    SjisText link = ConvertedText(line);
     if (CutAfterFirstQuote(link) && CutBeforeFirstQuestionMark(link)) {
-        const std::string code = VenueCode(link);
+        const SjisText code = VenueCode(link);
         run.VenueRecord[kFieldCode] = code;
         run.VenueRecord[kFieldPageUrl] = run.SiteRoot + "/wedding/" + code;
     }
@@ -74,7 +74,7 @@ void HandleCounterOnlyEntry(CrawlRun& run, std::string_view line) {
 
 // Whether the scan would count an entry of the list, had it a count to go by.
 bool HasVenueEntries(const PageLines& lines) {
-    std::string path;
+    SjisText path;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (IsOrdinaryEntry(lines, i) ? VenuePathOfLink(lines[i - 1], path)
                                       : IsCounterOnlyEntry(lines[i])) {

@@ -8,6 +8,7 @@
 #include "crawl/Catalog.h"
 #include "crawl/CrawlSettings.h"
 #include "crawl/CsvEncoding.h"
+#include "crawl/OutputFormat.h"
 #include "crawl/SettingProblem.h"
 
 namespace kavrin {
@@ -22,7 +23,8 @@ struct RunRequest {
     std::optional<CategorySelection> categories;  // none: Category in the settings file
     std::optional<std::string> siteRoot;          // none: SiteRoot in the settings file
     std::optional<int> retries;                   // none: Retries there, else kDefaultRetries
-    std::string outputPath;  // as given, before the ".csv" rule; empty: chosen later
+    std::string outputPath;              // as given, before the extension rule; empty: chosen later
+    std::optional<OutputFormat> format;  // none: as the output's name says (FormatOfName)
     std::chrono::milliseconds pause = kDefaultPause;
     CsvEncoding encoding = CsvEncoding::ShiftJis;
     FetchLimits fetchLimits;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "crawl/CrawlRun.h"
-#include "crawl/CsvWriter.h"
 #include "crawl/HttpPageSource.h"
+#include "crawl/OutputWriter.h"
 #include "crawl/ResultListScanner.h"
 #include "crawl/VenueRecord.h"
 
@@ -22,6 +22,19 @@ std::vector<std::int32_t> TickedAreas(const AreaSelection& areaTicked) {
 }
 
 }  // namespace
+
+RunFacts TMyThread::FactsOf(std::chrono::system_clock::time_point started) const {
+    RunFacts facts;
+    facts.siteRoot = NormalizeSiteRoot(settings_.siteRoot);
+    facts.started = started;
+    facts.ended = std::chrono::system_clock::now();
+    facts.areaTicked = settings_.areaTicked;
+    facts.categoryTicked = settings_.categoryTicked;
+    facts.outcome = outcome_;
+    facts.outcome.terminated = Terminated();
+    facts.programVersion = KAVRIN_VERSION;
+    return facts;
+}
 
 // The worker as the readers see it.
 class TMyThread::Control : public WorkerControl {
@@ -70,16 +83,17 @@ void TMyThread::Execute() {
 }
 
 void TMyThread::CrawlSelectedAreas() {
-    CsvWriter csvFile(settings_.outputPath, settings_.encoding);
-    if (!csvFile.IsOpen()) {
+    const auto started = std::chrono::system_clock::now();
+    const std::unique_ptr<OutputWriter> output = MakeOutputWriter(settings_);
+    if (!output->IsOpen()) {
         outcome_.csvCreated = false;
         return;
     }
-    csvFile.WriteHeader();
+    output->WriteHeader();
     if (!pages_) pages_ = std::make_unique<HttpPageSource>(settings_.fetchLimits, TerminateFlag());
 
     Control control(*this);
-    CrawlRun run(control, host_, settings_, *pages_, csvFile);
+    CrawlRun run(control, host_, settings_, *pages_, *output);
     const std::vector<std::int32_t> ticked = TickedAreas(settings_.areaTicked);
     if (!ticked.empty()) {
         run.counters.AreaCount = static_cast<std::int32_t>(ticked.size());
@@ -95,7 +109,8 @@ void TMyThread::CrawlSelectedAreas() {
     outcome_.pageFailures = run.PageFailures();
     outcome_.rowsWritten = run.RowsWritten();
     outcome_.incompleteAreas = run.IncompleteAreas();
-    if (!csvFile.Close()) outcome_.csvWriteFailed = true;
+    output->DescribeRun(FactsOf(started));
+    if (!output->Close()) outcome_.csvWriteFailed = true;
 }
 
 }  // namespace kavrin

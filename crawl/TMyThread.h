@@ -5,6 +5,7 @@
 #include "crawl/CrawlHost.h"
 #include "crawl/CrawlSettings.h"
 #include "crawl/PageSource.h"
+#include "crawl/RunFacts.h"
 #include "crawl/TThread.h"
 
 namespace kavrin {
@@ -30,6 +31,8 @@ protected:
 private:
     class Control;
     void CrawlSelectedAreas();
+    // What the run was so far, for an output that says so.
+    RunFacts FactsOf(std::chrono::system_clock::time_point started) const;
 
     CrawlHost& host_;
     const CrawlSettings settings_;

@@ -44,13 +44,15 @@ const std::array<LabelField, 17>& VenueLabels() {
 // Name heading: the name, and the area／style line two lines below.
 void ReadNameHeading(CrawlRun& run, const PageLines& lines, std::size_t i) {
     if (!Contains(lines[i], "__clientName") || lines.size() <= i + 2) return;
-    run.VenueRecord[kFieldName] = Trim(StringReplace(CleanedLine(lines[i]), "&#39;", "'"));
-    const std::string areaLine = CleanedLine(lines[i + 2]);
-    const std::size_t solidus = Pos(Sjis<"／">(), areaLine);
+    run.VenueRecord[kFieldName] = Trim(StringReplace(CleanedText(lines[i]), "&#39;", "'"));
+    const SjisText areaLine = CleanedText(lines[i + 2]);
+    const std::size_t solidus = Pos(Sjis<"／">(), areaLine.Bytes());
     if (solidus == 0) return;
+    const auto afterSolidus = static_cast<std::ptrdiff_t>(solidus + Sjis<"／">().size());
     run.VenueRecord[kFieldArea] =
         Trim(SubString(areaLine, 1, static_cast<std::ptrdiff_t>(solidus) - 1));
-    run.VenueRecord[kFieldStyle] = Trim(areaLine.substr(solidus + Sjis<"／">().size() - 1));
+    run.VenueRecord[kFieldStyle] =
+        Trim(SubString(areaLine, afterSolidus, static_cast<std::ptrdiff_t>(areaLine.size())));
 }
 
 // Access link: SiteRoot and the first double-quoted value of the link tag, without its query.
@@ -68,15 +70,15 @@ void ReadAccessLink(CrawlRun& run, std::string_view line, std::string& accessUrl
 }
 
 // The lines after a label line up to a closing dd tag or the next label, joined by blanks.
-std::string GatherValue(CrawlRun& run, const PageLines& lines, std::size_t i) {
-    std::string value;
+SjisText GatherValue(CrawlRun& run, const PageLines& lines, std::size_t i) {
+    SjisText value;
     for (std::size_t j = 1; j <= kValueWindow; ++j) {
         if (run.Terminated()) break;
         if (i + j + 1 >= lines.size()) break;  // the page's last line is never a value line
         const std::string_view line = lines[i + j];
         if (CharactersAre(line, 2, 4, "/dd") || CharactersAre(line, 1, 3, "<dt")) break;
-        if (!value.empty()) value += ' ';
-        value += StringReplace(CleanedLine(line), "&nbsp;", " ");
+        if (!value.empty()) value += " ";
+        value += StringReplace(CleanedText(line), "&nbsp;", " ");
     }
     return value;
 }
@@ -92,7 +94,7 @@ bool ReadLabel(CrawlRun& run, const PageLines& lines, std::size_t i) {
 
 }  // namespace
 
-std::string VenueCode(std::string_view link) {
+SjisText VenueCode(const SjisText& link) {
     return Trim(StringReplace(StringReplace(link, "wedding", ""), "/", ""));
 }
 
@@ -100,11 +102,11 @@ int VenueLabelToField(std::string_view label) {
     return LabelToField(VenueLabels(), label);
 }
 
-void ReadVenuePage(CrawlRun& run, const std::string& venuePath) {
+void ReadVenuePage(CrawlRun& run, const SjisText& venuePath) {
     ClearVenueFields(run.VenueRecord);
     std::string accessUrl;
-    const std::string pageUrl = run.SiteRoot + venuePath;
-    const PageLines lines = run.FetchPage(pageUrl, true);
+    const SjisText pageUrl = run.SiteRoot + venuePath;
+    const PageLines lines = run.FetchPage(pageUrl.Bytes(), true);
     run.VenueRecord[kFieldPageUrl] = pageUrl;
     run.VenueRecord[kFieldCode] = VenueCode(venuePath);
 
@@ -114,7 +116,7 @@ void ReadVenuePage(CrawlRun& run, const std::string& venuePath) {
             ReadNameHeading(run, lines, i);
         } else if (CharactersAre(line, 1, 3, "<p ")) {
             if (Contains(line, "-section__text"))
-                run.VenueRecord[kFieldFeature] = CleanedLine(line);
+                run.VenueRecord[kFieldFeature] = CleanedText(line);
         } else if (CharactersAre(line, 1, 3, "<a ")) {
             ReadAccessLink(run, line, accessUrl);
         } else if (CharactersAre(line, 1, 3, "<dt")) {

@@ -1,16 +1,23 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "common/text/SjisText.h"
 
 namespace kavrin {
 
 inline constexpr std::size_t kVenueFieldCount = 28;
 
-// The fields of one venue, one Shift_JIS string per CSV column.
-using VenueFields = std::array<std::string, kVenueFieldCount>;
+// The fields of one venue, one per CSV column: Shift_JIS text that keeps the characters the site
+// wrote where code page 932 cannot say them.
+using VenueFields = std::array<SjisText, kVenueFieldCount>;
+
+// The columns of a row whose value changed since the run compared with.
+using ChangedColumns = std::bitset<kVenueFieldCount>;
 
 // Column indexes the readers set by name.
 enum VenueField : std::size_t {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,9 +20,6 @@ namespace kavrin {
 // The venue fields of one row as UTF-8, finished as the UTF-8 CSV has them but without its
 // formula guard: a cell of text never runs as a formula.
 using VenueCells = std::array<std::string, kVenueFieldCount>;
-
-// The columns of a row whose value changed since the run compared with.
-using ChangedColumns = std::bitset<kVenueFieldCount>;
 
 // One line of the run information sheet: what, and its value.
 using InformationLine = std::pair<std::string, std::string>;

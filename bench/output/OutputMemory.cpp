@@ -11,8 +11,6 @@
 #include <string_view>
 
 #include "bench/output/SyntheticRows.h"
-#include "crawl/CsvWriter.h"
-#include "crawl/WorkbookWriter.h"
 
 namespace {
 
@@ -20,22 +18,6 @@ long PeakResidentKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-bool WriteWorkbook(const std::string& path, std::size_t rows) {
-    kavrin::WorkbookWriter writer(path);
-    writer.WriteHeader();
-    for (std::size_t i = 0; i < rows; ++i)
-        writer.WriteRow(kavrin::bench::SyntheticCells(i));
-    return writer.Close();
-}
-
-bool WriteCsv(const std::string& path, std::size_t rows) {
-    kavrin::CsvWriter writer(path, kavrin::CsvEncoding::ShiftJis);
-    writer.WriteHeader();
-    for (std::size_t i = 0; i < rows; ++i)
-        writer.WriteRow(kavrin::bench::SyntheticFields(i), kavrin::RowKind::Venue);
-    return writer.Close();
 }
 
 }  // namespace
@@ -47,8 +29,9 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() /
         ("kavrin-output-memory-" + std::to_string(::getpid()) + "." + std::string(format));
     const long before = PeakResidentKiB();
-    const bool written =
-        format == "csv" ? WriteCsv(path.string(), rows) : WriteWorkbook(path.string(), rows);
+    const bool written = kavrin::bench::WriteRows(
+        format == "csv" ? kavrin::OutputFormat::Csv : kavrin::OutputFormat::Workbook, path.string(),
+        rows);
     const long after = PeakResidentKiB();
     std::error_code ignored;
     const auto bytes = std::filesystem::file_size(path, ignored);

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
-#include "common/text/Utf8ToAnsi.h"
+#include "crawl/CrawlSettings.h"
+#include "crawl/OutputFileName.h"
+
+#include "common/text/Utf8ToSjisText.h"
+#include "crawl/OutputWriter.h"
 #include "crawl/VenueRecord.h"
 #include "crawl/WorkbookWriter.h"
 
@@ -46,13 +51,32 @@ inline VenueCells SyntheticCells(std::size_t index) {
     return cells;
 }
 
-// The same row as the Shift_JIS fields the CSV writer takes.
+// The same row as the fields the readers give the outputs.
 inline VenueFields SyntheticFields(std::size_t index) {
     const VenueCells cells = SyntheticCells(index);
     VenueFields fields;
     for (std::size_t k = 0; k < kVenueFieldCount; ++k)
-        fields[k] = Utf8ToAnsi(cells[k]);
+        fields[k] = Utf8ToSjisText(cells[k]);
     return fields;
+}
+
+// A run's output of format at path, as the engine makes it.
+inline std::unique_ptr<OutputWriter> MakeOutput(OutputFormat format, const std::string& path) {
+    CrawlSettings settings;
+    settings.format = format;
+    settings.outputPath = path;
+    return MakeOutputWriter(settings);
+}
+
+// Writes rows venue rows, the fields made afresh for each as the readers make them; whether
+// the file was stored whole.
+inline bool WriteRows(OutputFormat format, const std::string& path, std::size_t rows) {
+    const auto output = MakeOutput(format, path);
+    if (!output->IsOpen()) return false;
+    output->WriteHeader();
+    for (std::size_t i = 0; i < rows; ++i)
+        output->WriteRow(SyntheticFields(i), RowKind::Venue);
+    return output->Close();
 }
 
 }  // namespace kavrin::bench

@@ -3,6 +3,8 @@
 #include <wchar.h>
 
 #include <clocale>
+#include <limits>
+#include <utility>
 
 #include "common/text/Utf8Sequence.h"
 
@@ -64,6 +66,23 @@ int ColumnsUnderOwnLocale(char32_t character) {
     return columns >= 0 ? columns : FallbackColumns(character);
 }
 
+// Walks utf8 a character at a time while the columns used stay within limit. Returns the bytes
+// walked and the columns they take.
+std::pair<std::size_t, int> WalkColumns(std::string_view utf8, int limit) {
+    const Utf8WidthLocale widths;
+    int used = 0;
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        const int length = Utf8SequenceAt(utf8, at);
+        // A byte that starts no well-formed character takes a column on its own.
+        const int width = length > 0 ? ColumnsUnderOwnLocale(Utf8CharacterAt(utf8, at, length)) : 1;
+        if (used + width > limit) break;
+        used += width;
+        at += length > 0 ? static_cast<std::size_t>(length) : 1;
+    }
+    return {at, used};
+}
+
 }  // namespace
 
 int CharacterColumns(char32_t character) {
@@ -72,14 +91,11 @@ int CharacterColumns(char32_t character) {
 }
 
 int TextColumns(std::string_view utf8) {
-    const Utf8WidthLocale widths;
-    int columns = 0;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const int length = Utf8SequenceAt(utf8, at);
-        columns += length > 0 ? ColumnsUnderOwnLocale(Utf8CharacterAt(utf8, at, length)) : 1;
-        at += length > 0 ? static_cast<std::size_t>(length) : 1;
-    }
-    return columns;
+    return WalkColumns(utf8, std::numeric_limits<int>::max()).second;
+}
+
+std::string CutToColumns(std::string_view utf8, int columns) {
+    return std::string(utf8.substr(0, WalkColumns(utf8, columns).first));
 }
 
 }  // namespace kavrin

@@ -3,6 +3,7 @@
 #include "common/text/StringOps.h"
 #include "common/text/StripTags.h"
 #include "common/text/Utf8ToAnsi.h"
+#include "common/text/Utf8ToSjisText.h"
 
 namespace kavrin {
 
@@ -19,6 +20,14 @@ std::string ConvertedLine(std::string_view raw) {
 
 std::string CleanedLine(std::string_view raw) {
     return Trim(StripTags(Utf8ToAnsi(TrimView(raw))));
+}
+
+SjisText ConvertedText(std::string_view raw) {
+    return Utf8ToSjisText(TrimView(raw));
+}
+
+SjisText CleanedText(std::string_view raw) {
+    return Trim(StripTags(Utf8ToSjisText(TrimView(raw))));
 }
 
 }  // namespace kavrin

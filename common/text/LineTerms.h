@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/text/SjisText.h"
 #include "common/text/StringOps.h"
 
 namespace kavrin {
@@ -29,5 +30,10 @@ std::string ConvertedLine(std::string_view raw);
 
 // Trim, Utf8ToAnsi, StripTags, Trim, in this order.
 std::string CleanedLine(std::string_view raw);
+
+// The converted and the cleaned line as tracked text, for values: the same bytes, with the
+// characters the site wrote where those bytes cannot say them.
+SjisText ConvertedText(std::string_view raw);
+SjisText CleanedText(std::string_view raw);
 
 }  // namespace kavrin

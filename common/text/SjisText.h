@@ -59,7 +59,8 @@ SjisText operator+(std::string_view a, const SjisText& b);
 // Shift_JIS (AnsiToUtf8).
 std::string ToUtf8(const SjisText& text);
 
-// The routines of StringOps.h, StripTags.h, HalfWidthDigits.h and SplitText.h on tracked text.
+// The routines of StringOps.h, StripTags.h, HalfWidthDigits.h and SplitText.h on tracked text,
+// walking the bytes as they do (TextEdits.h).
 SjisText Trim(const SjisText& s);
 SjisText SubString(const SjisText& s, std::ptrdiff_t p, std::ptrdiff_t n);
 SjisText StripTags(const SjisText& s);

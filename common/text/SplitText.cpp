@@ -1,22 +1,14 @@
 #include "common/text/SplitText.h"
 
-#include "common/text/ShiftJis.h"
+#include "common/text/TextEdits.h"
 
 namespace kavrin {
 
 void SplitText(std::string_view text, std::string_view delimiter,
                std::vector<std::string>& pieces) {
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::string_view rest = text.substr(from);
-        const std::size_t c = Pos(delimiter, rest);
-        if (c == 0) {
-            pieces.emplace_back(rest);
-            return;
-        }
-        if (c > 1) pieces.emplace_back(rest.substr(0, c - 1));
-        from += c - 1 + delimiter.size();
-    }
+    ForEachSplitPiece(text, delimiter, [&](std::size_t begin, std::size_t end) {
+        pieces.emplace_back(text.substr(begin, end - begin));
+    });
 }
 
 }  // namespace kavrin

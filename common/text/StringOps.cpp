@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "common/text/ShiftJis.h"
+#include "common/text/TextEdits.h"
 
 namespace kavrin {
 
@@ -58,24 +59,9 @@ std::string UpperAscii(std::string_view s) {
 
 std::string StringReplace(std::string_view s, std::string_view oldPattern,
                           std::string_view newPattern) {
-    if (oldPattern.empty() || oldPattern.size() > s.size()) return std::string(s);
-    const std::string upper = UpperAscii(s);
-    const std::string upperPattern = UpperAscii(oldPattern);
-    std::string result;
-    result.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        if (i + upperPattern.size() <= s.size() &&
-            std::memcmp(upper.data() + i, upperPattern.data(), upperPattern.size()) == 0) {
-            result.append(newPattern);
-            i += upperPattern.size();
-            continue;
-        }
-        const std::size_t length = CharLengthAt(s, i);
-        result.append(s.substr(i, length));
-        i += length;
-    }
-    return result;
+    ByteEdits edits(s);
+    EditStringReplace(s, oldPattern, newPattern, edits);
+    return edits.Take();
 }
 
 int AnsiCompareText(std::string_view a, std::string_view b) {

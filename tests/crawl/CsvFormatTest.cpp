@@ -30,12 +30,12 @@ std::string Quoted28(const std::string& first = "") {
 TEST(CsvRow, QuotesEveryFieldAndDoublesQuotesInside) {
     VenueFields fields;
     EXPECT_EQ(FormatCsvRow(fields), Quoted28());
-    fields[1] = "x";
+    fields[1] = SjisText("x");
     EXPECT_EQ(FormatCsvRow(fields).substr(0, 8), "\"\",\"x\",\"");
     ClearVenueFields(fields);
-    fields[0] = "say \"hi\", ok";
+    fields[0] = SjisText("say \"hi\", ok");
     EXPECT_EQ(FormatCsvRow(fields), Quoted28("say \"\"hi\"\", ok"));
-    fields[0] = Utf8ToAnsi("ソ\"");  // 0x83 0x5C then a quote: the quote is still doubled
+    fields[0] = SjisText(Utf8ToAnsi("ソ\""));  // 0x83 0x5C then a quote: the quote is still doubled
     EXPECT_EQ(FormatCsvRow(fields), Quoted28("\x83\x5C\"\""));
 }
 
@@ -78,7 +78,7 @@ TEST(CsvRow, VenueRowsRemoveTripleDashesThenReplaceTheYenEntity) {
         {RowKind::Listed, "1&yen;", "1&yen;"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FinishCsvField(c.field, c.kind, CsvEncoding::ShiftJis), c.expected)
+        EXPECT_EQ(FinishCsvField(SjisText(c.field), c.kind, CsvEncoding::ShiftJis), c.expected)
             << Describe(c);
 }
 
@@ -96,7 +96,7 @@ TEST(CsvRow, DropsALoneLeadByteAtTheEndOfAField) {
         {RowKind::Venue, "\x82&yen;", "\x82&yen;"},  // nor "&yen;"
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FinishCsvField(c.field, c.kind, CsvEncoding::ShiftJis), c.expected)
+        EXPECT_EQ(FinishCsvField(SjisText(c.field), c.kind, CsvEncoding::ShiftJis), c.expected)
             << Describe(c);
 }
 
@@ -121,7 +121,7 @@ TEST(CsvRow, PutsAnApostropheBeforeWhatASpreadsheetWouldRun) {
         {RowKind::Venue, "-\x82", "-"},  // the lone lead byte goes first
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FinishCsvField(c.field, c.kind, CsvEncoding::ShiftJis), c.expected)
+        EXPECT_EQ(FinishCsvField(SjisText(c.field), c.kind, CsvEncoding::ShiftJis), c.expected)
             << Describe(c);
 }
 
@@ -134,7 +134,7 @@ TEST(CsvRow, Utf8FieldsGetTheYenSignAndTheSameGuards) {
         {RowKind::Listed, "\x82\"", "?\""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FinishCsvField(c.field, c.kind, CsvEncoding::Utf8), c.expected) << Describe(c);
+        EXPECT_EQ(FinishCsvField(SjisText(c.field), c.kind, CsvEncoding::Utf8), c.expected) << Describe(c);
 }
 
 // Reads one CSV line as RFC 4180 does, taking Shift_JIS characters whole where a lead byte
@@ -181,7 +181,7 @@ TEST(CsvRow, HostileFieldsStillGiveTwentyEightFieldsInBothEncodings) {
             for (const std::string& value : hostile) {
                 VenueFields fields;
                 for (auto& field : fields)
-                    field = value;
+                    field = SjisText(value);
                 const std::string row = FormatCsvRow(fields, kind, encoding);
                 const auto parsed = ParseCsvLine(row, encoding == CsvEncoding::ShiftJis);
                 ASSERT_TRUE(parsed.has_value()) << Describe({kind, value, ""});
@@ -205,7 +205,7 @@ protected:
 
 VenueFields OneField(std::string value) {
     VenueFields fields;
-    fields[0] = std::move(value);
+    fields[0] = SjisText(std::move(value));
     return fields;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "crawl/CsvWriter.h"
 #include "crawl/CrawlRun.h"
 #include "crawl/ResultListScanner.h"
 #include "tests/crawl/CrawlFixture.h"

@@ -2,6 +2,7 @@
 // further try, and which outcome counts.
 #include <gtest/gtest.h>
 
+#include "crawl/CsvWriter.h"
 #include "crawl/CrawlRun.h"
 #include "tests/crawl/CrawlFixture.h"
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/text/Utf8ToAnsi.h"
+#include "crawl/CsvWriter.h"
 #include "crawl/VenuePageReader.h"
 #include "tests/crawl/CrawlFixture.h"
 #include "tests/crawl/Pages.h"
@@ -234,7 +235,7 @@ TEST_F(VenuePage, AVenuePageOffTheSiteIsNotRequested) {
     FakePageSource pages(site);
     CsvWriter csv((dir / "offsite.csv").string(), CsvEncoding::ShiftJis);
     CrawlRun run(worker, host, settings, pages, csv);
-    ReadVenuePage(run, "@other.test/wedding/abc123/");
+    ReadVenuePage(run, SjisText("@other.test/wedding/abc123/"));
     EXPECT_TRUE(site->requests.empty());
     EXPECT_EQ(run.FailedPages(), 0);
     EXPECT_EQ(run.RowsWritten(), 1);

@@ -11,7 +11,6 @@
 #include "common/text/SplitText.h"
 #include "common/text/StringOps.h"
 #include "common/text/StripTags.h"
-#include "common/text/TextLineTerms.h"
 #include "common/text/Utf8Encode.h"
 #include "common/text/Utf8ToAnsi.h"
 #include "common/text/Utf8ToSjisText.h"
