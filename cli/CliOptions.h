@@ -20,7 +20,8 @@ namespace kavrin {
 struct CliOptions {
     std::optional<AreaSelection> areas;
     std::optional<CategorySelection> categories;
-    std::string outputPath{kDefaultOutputName};  // before the ".csv" rule
+    std::optional<std::string> outputPath;  // before the extension rule; none: the default name
+    std::optional<OutputFormat> format;     // none: as the output's name says
     std::optional<std::string> siteRoot;
     std::chrono::milliseconds pause = kDefaultPause;
     std::optional<int> retries;  // none: Retries in the settings file, else kDefaultRetries

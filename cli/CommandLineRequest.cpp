@@ -9,7 +9,9 @@ RunRequest CommandLineRequest(const CliOptions& options) {
     request.categories = options.categories;
     request.siteRoot = options.siteRoot;
     request.retries = options.retries;
-    request.outputPath = options.outputPath;
+    request.format = options.format;
+    request.outputPath =
+        options.outputPath.value_or(DefaultOutputName(options.format.value_or(OutputFormat::Csv)));
     request.pause = options.pause;
     request.encoding = options.encoding;
     return request;

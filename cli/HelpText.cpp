@@ -94,13 +94,14 @@ std::string OptionLines() {
 
 std::string UsageText() {
     return Synopsis() + "\n" +
-           _("Crawls the wedding-venue listings of the ticked prefectures into a CSV file.\n") +
+           _("Crawls the wedding-venue listings of the ticked prefectures into a CSV file\n"
+             "or an Excel workbook.\n") +
            "\n" + OptionLines() + "\n" +
            _("Exit status:\n"
              "  0    complete, rows written\n"
              "  1    complete, nothing found\n"
              "  2    bad usage, empty selection or no usable site address\n"
-             "  3    the CSV file could not be created, written or put in place\n"
+             "  3    the output file could not be created, written or put in place\n"
              "  4    incomplete, no row written (pages not fetched, result lists unreadable)\n"
              "  5    unexpected failure, or this help or the version could not be written\n"
              "  6    incomplete, the rows that were read are written\n"

@@ -21,6 +21,8 @@ constexpr std::int64_t kMaxPauseMs = 3'600'000;
 
 // --encoding's values, in the order of CsvEncoding.
 constexpr std::array<std::string_view, 2> kEncodingWords{"shift_jis", "utf-8"};
+// --format's values, in the order of OutputFormat.
+constexpr std::array<std::string_view, 2> kFormatWords{"csv", "xlsx"};
 
 using Applied = std::optional<UsageError>;
 
@@ -92,6 +94,17 @@ Applied ApplyEncoding(std::string_view value, CliOptions& options) {
     return std::nullopt;
 }
 
+Applied ApplyFormat(std::string_view value, CliOptions& options) {
+    if (EqualsIgnoringAsciiCase(value, kFormatWords[0])) {
+        options.format = OutputFormat::Csv;
+    } else if (EqualsIgnoringAsciiCase(value, kFormatWords[1])) {
+        options.format = OutputFormat::Workbook;
+    } else {
+        return UsageError{Fill(_("--format: \"{1}\" is neither csv nor xlsx"), {value})};
+    }
+    return std::nullopt;
+}
+
 Applied ApplyQuiet(std::string_view, CliOptions& options) {
     options.quiet = true;
     return std::nullopt;
@@ -112,8 +125,8 @@ using enum ValueCompletion;
 const std::array kOptionRows{
     OptionRow{.name = "--area",
               // TRANSLATORS: the help's names of option values (LIST, FILE, URL, N a number,
-              // ENC an encoding) take at most 8 columns; the lines of the options' help at
-              // most 60.
+              // ENC an encoding, FMT a file format) take at most 8 columns; the lines of the
+              // options' help at most 60.
               .argument = N_("LIST"),
               .help = N_("prefecture codes 1-47 or names (東京都 or 東京),\n"
                          "comma-separated, or all"),
@@ -127,9 +140,10 @@ const std::array kOptionRows{
               .apply = ApplyCategory},
     OptionRow{.name = "--output",
               .argument = N_("FILE"),
-              .help = N_("CSV file, default カヴリン結婚式場一覧.csv; \".csv\" is added\n"
-                         "unless the name ends in it; an existing file is replaced\n"
-                         "only by a run that writes rows (it goes to FILE.part first)"),
+              .help = N_("output file, default カヴリン結婚式場一覧.csv (.xlsx with\n"
+                         "--format xlsx); the format's extension is added unless the\n"
+                         "name ends in it; an existing file is replaced only by a run\n"
+                         "that writes rows (it goes to FILE.part first)"),
               .completion = Files,
               .apply = ApplyOutput},
     OptionRow{.name = "--site-root",
@@ -148,10 +162,18 @@ const std::array kOptionRows{
               .apply = ApplyRetries},
     OptionRow{.name = "--encoding",
               .argument = N_("ENC"),
-              .help = N_("shift_jis (default) or utf-8 (with byte-order mark)"),
+              .help = N_("of a CSV file: shift_jis (default) or utf-8 (with\n"
+                         "byte-order mark)"),
               .completion = Words,
               .words = kEncodingWords,
               .apply = ApplyEncoding},
+    OptionRow{.name = "--format",
+              .argument = N_("FMT"),
+              .help = N_("csv or xlsx (an Excel workbook, every value kept as text);\n"
+                         "default: xlsx when the output's name ends in .xlsx, else csv"),
+              .completion = Words,
+              .words = kFormatWords,
+              .apply = ApplyFormat},
     OptionRow{
         .name = "--quiet", .shortName = "-q", .help = N_("print errors only"), .apply = ApplyQuiet},
     OptionRow{.name = "--help",

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RowKind kind = (choice & 2) != 0 ? RowKind::Venue : RowKind::Listed;
     VenueFields fields;
     for (auto& field : fields)
-        field = input.ConsumeRandomLengthString(32);
+        field = SjisText(input.ConsumeRandomLengthString(32));
 
     const std::string row = FormatCsvRow(fields, kind, encoding);
     if (encoding == CsvEncoding::Utf8) {
@@ -58,6 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     CheckRow(row, LeadBytes::TrailAware);
-    if (std::ranges::all_of(fields, WholeCharactersBeforeEnd)) CheckRow(row, LeadBytes::Pairing);
+    if (std::ranges::all_of(fields, [](const SjisText& field) {
+            return WholeCharactersBeforeEnd(field.Bytes());
+        })) {
+        CheckRow(row, LeadBytes::Pairing);
+    }
     return 0;
 }

@@ -101,7 +101,7 @@ int ReadPage(Reader reader, std::string_view page, const CrawlSettings& settings
             CrawlArea(run);
             break;
         case Reader::VenuePage:
-            ReadVenuePage(run, kVenuePath);
+            ReadVenuePage(run, SjisText(kVenuePath));
             break;
         case Reader::AccessPage:
             ReadAccessPage(run, std::string(kSite) + kVenuePath + "access/");

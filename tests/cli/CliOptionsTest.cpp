@@ -137,7 +137,8 @@ TEST(CommandLine, DefaultsWhenNothingIsGiven) {
     EXPECT_FALSE(options.areas);
     EXPECT_FALSE(options.categories);
     EXPECT_FALSE(options.siteRoot);
-    EXPECT_EQ(options.outputPath, "カヴリン結婚式場一覧.csv");
+    EXPECT_FALSE(options.outputPath);
+    EXPECT_FALSE(options.format);
     EXPECT_EQ(options.pause, std::chrono::milliseconds(300));
     EXPECT_EQ(options.encoding, CsvEncoding::ShiftJis);
     EXPECT_FALSE(options.quiet);
@@ -148,7 +149,8 @@ TEST(CommandLine, DefaultsWhenNothingIsGiven) {
 TEST(CommandLine, TakesEveryOptionInBothSpellings) {
     const auto parsed =
         Parse({"--area", "13,27", "--category=1", "--output", "out/list", "--site-root",
-               "http://127.0.0.1:8080/", "--delay-ms=0", "--encoding", "UTF-8", "--quiet"});
+               "http://127.0.0.1:8080/", "--delay-ms=0", "--encoding", "UTF-8", "--format", "XLSX",
+               "--quiet"});
     ASSERT_TRUE(std::holds_alternative<CliOptions>(parsed)) << std::get<UsageError>(parsed).message;
     const auto& options = std::get<CliOptions>(parsed);
     EXPECT_EQ(Ticked(*options.areas), (std::vector<std::size_t>{12, 26}));
@@ -157,6 +159,7 @@ TEST(CommandLine, TakesEveryOptionInBothSpellings) {
     EXPECT_EQ(options.siteRoot, "http://127.0.0.1:8080");
     EXPECT_EQ(options.pause, std::chrono::milliseconds(0));
     EXPECT_EQ(options.encoding, CsvEncoding::Utf8);
+    EXPECT_EQ(options.format, OutputFormat::Workbook);
     EXPECT_TRUE(options.quiet);
 }
 

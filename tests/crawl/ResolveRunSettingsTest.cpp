@@ -87,6 +87,36 @@ TEST_F(ResolveRunSettingsTest, TakesWhatTheRequestLeavesOutFromTheSettingsFile) 
     EXPECT_EQ(run.settings.encoding, CsvEncoding::Utf8);
 }
 
+// The format follows the output's name unless the request names one; the format's extension
+// is added unless the name has it.
+TEST_F(ResolveRunSettingsTest, TheFormatFollowsTheNameUnlessTheRequestNamesOne) {
+    struct Case {
+        std::string name;
+        std::optional<OutputFormat> format;
+        OutputFormat expectedFormat;
+        std::string expectedPath;
+    };
+    const Case cases[] = {
+        {"venues", std::nullopt, OutputFormat::Csv, "venues.csv"},
+        {"venues.CSV", std::nullopt, OutputFormat::Csv, "venues.CSV"},
+        {"venues.xlsx", std::nullopt, OutputFormat::Workbook, "venues.xlsx"},
+        {"out/Venues.XLSX", std::nullopt, OutputFormat::Workbook, "out/Venues.XLSX"},
+        {"venues.xlsx.d/list", std::nullopt, OutputFormat::Csv, "venues.xlsx.d/list.csv"},
+        {"venues", OutputFormat::Workbook, OutputFormat::Workbook, "venues.xlsx"},
+        {"venues.csv", OutputFormat::Workbook, OutputFormat::Workbook, "venues.csv.xlsx"},
+        {"venues.xlsx", OutputFormat::Csv, OutputFormat::Csv, "venues.xlsx.csv"},
+    };
+    for (const Case& c : cases) {
+        RunRequest request;
+        request.outputPath = c.name;
+        request.format = c.format;
+        const auto run = Resolve(request, &kRemembered);
+        ASSERT_TRUE(run.Ready());
+        EXPECT_EQ(run.settings.format, c.expectedFormat) << c.name;
+        EXPECT_EQ(run.settings.outputPath, c.expectedPath) << c.name;
+    }
+}
+
 TEST_F(ResolveRunSettingsTest, TheRequestWinsOverTheSettingsFile) {
     RunRequest request;
     request.areas = Areas({0});
