@@ -83,25 +83,27 @@ Applied ApplyRetries(std::string_view value, CliOptions& options) {
     return std::nullopt;
 }
 
+// The position of value among words, letter case aside.
+std::optional<std::size_t> WordIndex(std::string_view value,
+                                     std::span<const std::string_view> words) {
+    const auto found = std::ranges::find_if(
+        words, [value](std::string_view word) { return EqualsIgnoringAsciiCase(value, word); });
+    if (found == words.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - words.begin());
+}
+
 Applied ApplyEncoding(std::string_view value, CliOptions& options) {
-    if (EqualsIgnoringAsciiCase(value, kEncodingWords[0])) {
-        options.encoding = CsvEncoding::ShiftJis;
-    } else if (EqualsIgnoringAsciiCase(value, kEncodingWords[1])) {
-        options.encoding = CsvEncoding::Utf8;
-    } else {
+    const auto index = WordIndex(value, kEncodingWords);
+    if (!index)
         return UsageError{Fill(_("--encoding: \"{1}\" is neither shift_jis nor utf-8"), {value})};
-    }
+    options.encoding = static_cast<CsvEncoding>(*index);
     return std::nullopt;
 }
 
 Applied ApplyFormat(std::string_view value, CliOptions& options) {
-    if (EqualsIgnoringAsciiCase(value, kFormatWords[0])) {
-        options.format = OutputFormat::Csv;
-    } else if (EqualsIgnoringAsciiCase(value, kFormatWords[1])) {
-        options.format = OutputFormat::Workbook;
-    } else {
-        return UsageError{Fill(_("--format: \"{1}\" is neither csv nor xlsx"), {value})};
-    }
+    const auto index = WordIndex(value, kFormatWords);
+    if (!index) return UsageError{Fill(_("--format: \"{1}\" is neither csv nor xlsx"), {value})};
+    options.format = static_cast<OutputFormat>(*index);
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 
 #include "bench/crawl/BenchHost.h"
 #include "crawl/CrawlSettings.h"
+#include "crawl/OutputFileName.h"
 #include "crawl/TMyThread.h"
 #include "tests/support/SampleSite.h"
 
@@ -23,16 +24,18 @@ kavrin::test::SampleSite& Site() {
     return site;
 }
 
-std::filesystem::path OutputPath() {
+std::filesystem::path OutputPath(kavrin::OutputFormat format) {
     return std::filesystem::temp_directory_path() /
-           ("kavrin-crawl-bench-" + std::to_string(::getpid()) + ".csv");
+           ("kavrin-crawl-bench-" + std::to_string(::getpid()) +
+            std::string(kavrin::ExtensionOf(format)));
 }
 
-kavrin::CrawlSettings OneAreaSettings(std::size_t area) {
+kavrin::CrawlSettings OneAreaSettings(std::size_t area, kavrin::OutputFormat format) {
     kavrin::CrawlSettings settings;
+    settings.format = format;
     settings.areaTicked[area] = true;
     settings.categoryTicked.fill(true);
-    settings.outputPath = OutputPath().string();
+    settings.outputPath = OutputPath(format).string();
     settings.siteRoot = Site().Root();
     settings.pause = std::chrono::milliseconds(0);
     return settings;
@@ -53,8 +56,8 @@ std::int64_t CrawlOnce(benchmark::State& state, const kavrin::CrawlSettings& set
     return host.outcome.rowsWritten;
 }
 
-void BM_CrawlOneArea(benchmark::State& state) {
-    const kavrin::CrawlSettings settings = OneAreaSettings(kTokyo);
+void BM_CrawlOneArea(benchmark::State& state, kavrin::OutputFormat format) {
+    const kavrin::CrawlSettings settings = OneAreaSettings(kTokyo, format);
     std::int64_t rows = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
@@ -68,7 +71,14 @@ void BM_CrawlOneArea(benchmark::State& state) {
         static_cast<double>(rows) / static_cast<double>(state.iterations());
     state.counters["ms_per_venue"] = elapsed.count() / static_cast<double>(rows);
 }
-BENCHMARK(BM_CrawlOneArea)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_CrawlOneArea, csv, kavrin::OutputFormat::Csv)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_CrawlOneArea, workbook, kavrin::OutputFormat::Workbook)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace
 
