@@ -34,10 +34,6 @@ constexpr int kCancelled = 2;
 constexpr int kCloseConfirmed = 5;
 constexpr int kClosing = 6;
 
-// Right edge of the status line, which is sized to its text.
-constexpr int kStatusRight = 333;
-constexpr int kStatusTop = 291;
-
 // What the window gives every run besides its lists.
 RunRequest WindowRequest(const TFrmMainOptions& options) {
     RunRequest request;
@@ -159,8 +155,6 @@ void TFrmMain::SetControlsRunning(bool running) {
 
 void TFrmMain::SetStatusCaption(const QString& text) {
     lblStatus->setText(text);
-    lblStatus->adjustSize();
-    lblStatus->move(kStatusRight - lblStatus->width(), kStatusTop);
 }
 
 void TFrmMain::StartWorker(PreparedRun run) {

@@ -8,11 +8,13 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -61,8 +63,9 @@ TEST(WindowLayout, ControlsCaptionsListsAndTabOrderAreAsDesigned) {
     TFrmMain& form = *harness.form;
 
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("カヴリン結婚式場情報取得ソフト"));
+    // Today's form is the default and the smallest size.
+    EXPECT_EQ(form.size(), QSize(341, 320));
     EXPECT_EQ(form.minimumSize(), QSize(341, 320));
-    EXPECT_EQ(form.maximumSize(), QSize(341, 320));
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
 
     EXPECT_EQ(form.chkArea->text(), QString::fromUtf8(" 所在地の選択 : "));
@@ -114,6 +117,96 @@ TEST(WindowLayout, ControlsCaptionsListsAndTabOrderAreAsDesigned) {
     EXPECT_FALSE(form.btnCancel->isEnabled());
     EXPECT_FALSE(form.chkArea->isChecked());
     EXPECT_FALSE(form.chkCtgr->isChecked());
+}
+
+// Whatever the font: every control inside the window and clear of the others, every caption
+// and item whole, every category in view, and a run's texts fit their lines.
+void ExpectNothingCutOff(TFrmMain& form) {
+    const std::vector<QWidget*> controls = {form.chkArea,   form.lstArea,   form.chkCtgr,
+                                            form.lstCtgr,   form.btnAction, form.btnCancel,
+                                            form.lblStatus, form.prgBar};
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const QString name = controls[i]->objectName();
+        EXPECT_TRUE(form.rect().contains(controls[i]->geometry())) << name.toStdString();
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                << name.toStdString() << " and " << controls[j]->objectName().toStdString();
+        }
+    }
+    for (QCheckBox* box : {form.chkArea, form.chkCtgr}) {
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        EXPECT_GE(box->height(), box->fontMetrics().height());
+        EXPECT_GE(box->height(), box->style()->pixelMetric(QStyle::PM_IndicatorHeight));
+    }
+    for (QPushButton* button : {form.btnAction, form.btnCancel}) {
+        EXPECT_GE(button->width(), button->sizeHint().width());
+        EXPECT_GE(button->height(), button->sizeHint().height());
+    }
+    for (CheckListBox* list : {form.lstArea, form.lstCtgr}) {
+        EXPECT_LE(list->sizeHintForColumn(0), list->viewport()->width())
+            << list->objectName().toStdString();
+        EXPECT_GE(list->visualItemRect(list->item(0)).height(), list->fontMetrics().height());
+    }
+    const QRect lastCategory = form.lstCtgr->visualItemRect(form.lstCtgr->item(15));
+    EXPECT_LE(lastCategory.bottom(), form.lstCtgr->viewport()->height() - 1);
+
+    form.ShowStatusText({1, 45, 250, 249});
+    EXPECT_LE(form.lblStatus->fontMetrics().horizontalAdvance(form.lblStatus->text()),
+              form.lblStatus->width());
+    EXPECT_GE(form.lblStatus->height(), form.lblStatus->fontMetrics().height());
+    const QString barText =
+        QString::fromUtf8("47/47 都道府県・12345件・経過 10:23:45・残り約 10時間59分");
+    EXPECT_LE(form.prgBar->fontMetrics().horizontalAdvance(barText), form.prgBar->width());
+    EXPECT_GE(form.prgBar->height(), form.prgBar->fontMetrics().height());
+}
+
+// Run again by the test list at 144 and 192 dpi, the fonts of a desktop set to 1.5 and 2 times.
+TEST(WindowLayout, NothingIsCutOffAtTheDesktopsFontSize) {
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+    ShowActive(form);
+    // The form's fonts follow the desktop's: 12 px at 96 dpi.
+    const double scale = form.logicalDpiY() / 96.0;
+    EXPECT_NEAR(QFontInfo(form.font()).pixelSize(), 12 * scale, 1.0);
+    EXPECT_EQ(form.size(), form.minimumSize());
+    ExpectNothingCutOff(form);
+}
+
+TEST(WindowLayout, ALargerFontGrowsTheWindowAndNothingIsCutOff) {
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+    ShowActive(form);
+    const QSize before = form.size();
+    QFont larger = form.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    form.setFont(larger);
+    for (CheckListBox* list : {form.lstArea, form.lstCtgr}) {
+        QFont listFont = list->font();
+        listFont.setPointSizeF(listFont.pointSizeF() * 2);
+        list->setFont(listFont);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.width() > before.width(); }));
+    QCoreApplication::processEvents();
+    EXPECT_GT(form.minimumHeight(), before.height());
+    ExpectNothingCutOff(form);
+}
+
+TEST(WindowLayout, ALargerWindowGivesTheRoomToTheLists) {
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+    ShowActive(form);
+    form.resize(541, 620);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.prgBar->width() == 541; }));
+    EXPECT_EQ(form.lstArea->geometry(), QRect(8, 28, 240, 497));
+    EXPECT_EQ(form.lstCtgr->geometry(), QRect(253, 28, 280, 560));
+    EXPECT_EQ(form.btnAction->geometry(), QRect(8, 530, 240, 28));
+    EXPECT_EQ(form.btnCancel->geometry(), QRect(8, 558, 240, 28));
+    EXPECT_EQ(form.prgBar->geometry(), QRect(0, 604, 541, 16));
+    EXPECT_EQ(form.lblStatus->geometry().right(), 532);
+    // Never smaller than the form.
+    form.resize(200, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.size(), QSize(341, 320));
 }
 
 // Both lists couple with their select-all box the same way.
@@ -291,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoadSelectionFocus, BothListsFullEndsWithFocusOnThePrefectures) {
     WindowHarness harness;
     WriteBytes(harness.SettingsPath(),
-              "[Config]\r\nCategory=1111111111111111\r\nArea=" + std::string(47, '1') + "\r\n");
+               "[Config]\r\nCategory=1111111111111111\r\nArea=" + std::string(47, '1') + "\r\n");
     ShowActive(*harness.form);
     QCoreApplication::processEvents();
     EXPECT_TRUE(harness.form->chkArea->isChecked());
@@ -302,8 +395,8 @@ TEST(LoadSelectionFocus, BothListsFullEndsWithFocusOnThePrefectures) {
 TEST(SaveSelection, ClosingWhileIdleWritesBothListsAndKeepsTheRestOfTheFile) {
     WindowHarness harness;
     WriteBytes(harness.SettingsPath(),
-              "; notes\r\n[Window]\r\nLeft=10\r\n[Config]\r\nSiteRoot=http://example.test\r\n"
-              "Area=1\r\n");
+               "; notes\r\n[Window]\r\nLeft=10\r\n[Config]\r\nSiteRoot=http://example.test\r\n"
+               "Area=1\r\n");
     TFrmMain& form = *harness.form;
     form.show();
     QCoreApplication::processEvents();
