@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <exception>
 
@@ -65,9 +66,12 @@ TFrmMain::TFrmMain(TFrmMainOptions options, QWidget* parent)
       taskbar_(options_.taskbar ? options_.taskbar : std::make_shared<W7Taskbar>()),
       preparation_(*dialogs_, settingsPath_, WindowRequest(options_)),
       report_(*dialogs_, *this),
-      workers_(*this, *this, options_.pageSource) {
+      workers_(*this, *this, options_.pageSource),
+      progressClock_(new QTimer(this)) {
     CreateControls();
     FormCreate();
+    progressClock_->setInterval(1000);
+    connect(progressClock_, &QTimer::timeout, this, [this] { ShowRunProgress(); });
 }
 
 TFrmMain::~TFrmMain() {
@@ -138,6 +142,7 @@ void TFrmMain::btnActionClick() {
                                                     : QCursor(Qt::ArrowCursor);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     SetControlsRunning(true);
+    progress_.emplace(RunProgress::Clock::now());
     prgBar->setValue(prgBar->minimum());
     lblStatus->setForegroundRole(QPalette::WindowText);
     SetStatusCaption(Text(texts::kFetchingText));
@@ -275,6 +280,10 @@ void TFrmMain::FinishRun(int code) {
     }
     if (FTaskbarReady_) taskbar_->SetTaskbarProgressState(TTaskBarProgressState::tbpsNone);
     SetStatusCaption(QString());
+    progressClock_->stop();
+    progress_.reset();
+    prgBar->setTextVisible(false);
+    prgBar->setAccessibleName(QString());
     prgBar->setValue(0);
     SetControlsRunning(false);
     // The worker whose end this was returns from its last call right after us.
@@ -288,19 +297,40 @@ void TFrmMain::SetUpProgress(const CrawlCounters& counters) {
     prgBar->setRange(0, std::max(counters.AreaCount, 0));
     prgBar->setValue(0);
     prgBarStep_ = 1;
+    if (progress_) progress_->SetUp(counters);
+    ShowRunProgress();
+    progressClock_->start();
 }
 
-void TFrmMain::StepProgress(const CrawlCounters&) {
+void TFrmMain::StepProgress(const CrawlCounters& counters) {
     prgBar->setValue(std::min(prgBar->value() + prgBarStep_, prgBar->maximum()));
     if (FTaskbarReady_) taskbar_->SetTaskbarProgressValue(prgBar->value(), prgBar->maximum());
+    if (progress_) progress_->Step(counters);
+    ShowRunProgress();
+}
+
+// The whole run on the bar, as its text; screen readers get the same text as the bar's name.
+void TFrmMain::ShowRunProgress() {
+    if (!progress_) return;
+    const QString text = progress_->Text(RunProgress::Clock::now());
+    prgBar->setFormat(text);
+    prgBar->setTextVisible(true);
+    prgBar->setAccessibleName(text);
 }
 
 void TFrmMain::ShowStatusText(const CrawlCounters& counters) {
+    if (progress_) progress_->Status(counters);
+    ShowRunProgress();
     const bool known = counters.CurrentArea >= 0 && counters.CurrentArea < lstArea->Count();
     const QString name = known ? lstArea->item(counters.CurrentArea)->text() : QString();
-    QString text = name + Text(texts::kStatusMiddle) + QString::number(counters.DoneCount) +
-                   Text(texts::kStatusDone) + QString::number(counters.TotalCount) +
-                   Text(texts::kStatusTotal);
+    // A retry before the prefecture's result list has been read: there are no counts yet.
+    const bool listRetry =
+        counters.Retry > 0 && counters.TotalCount == 0 && counters.DoneCount == 0;
+    QString text =
+        name + (listRetry ? Text(texts::kListRetryMiddle)
+                          : Text(texts::kStatusMiddle) + QString::number(counters.DoneCount) +
+                                Text(texts::kStatusDone) + QString::number(counters.TotalCount) +
+                                Text(texts::kStatusTotal));
     if (counters.Retry > 0) {
         text += Text(texts::kRetryMiddle) + QString::number(counters.Retry) + '/' +
                 QString::number(counters.Retries);

@@ -39,6 +39,13 @@ QStringList ItemTexts(const std::array<std::string_view, N>& names) {
     return texts;
 }
 
+// The caption of a select-all box without its blanks and closing colon.
+QString ListName(const QCheckBox& selectAll) {
+    QString name = selectAll.text().trimmed();
+    if (name.endsWith(':')) name.chop(1);
+    return name.trimmed();
+}
+
 // The select-all box follows the list without its handler running, so the box's new state is
 // never applied back to the items.
 void FollowList(const CheckListBox& list, QCheckBox& selectAll) {
@@ -72,6 +79,9 @@ void TFrmMain::CreateControls() {
 
     for (CheckListBox* list : {lstArea, lstCtgr})
         list->setFont(GothicFont(kListFontPoints));
+    // A screen reader names each list by the box above it ("所在地の選択").
+    lstArea->setAccessibleName(ListName(*chkArea));
+    lstCtgr->setAccessibleName(ListName(*chkCtgr));
 
     btnAction = new QPushButton(Text(texts::kStartButton), this);
     btnAction->setObjectName(QStringLiteral("btnAction"));

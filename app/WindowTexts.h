@@ -26,6 +26,20 @@ inline constexpr auto kStatusMiddle = " - 結婚式場情報 取得中 ";
 inline constexpr auto kStatusDone = "件/";
 inline constexpr auto kStatusTotal = "件";
 inline constexpr auto kRetryMiddle = " 再試行 ";
+// While a prefecture's result list is tried again it has no counts yet.
+inline constexpr auto kListRetryMiddle = " - 検索結果を取得中";
+
+// The progress bar's text: where the whole run stands.
+inline constexpr auto kRunProgress = "%1/%2 都道府県・%3件・経過 %4";
+inline constexpr auto kRunTimeLeft = "・残り%1";
+
+// Times.
+inline constexpr auto kSeconds = "%1秒";
+inline constexpr auto kMinutesSeconds = "%1分%2秒";
+inline constexpr auto kHoursMinutesSeconds = "%1時間%2分%3秒";
+inline constexpr auto kAboutMinutes = "約 %1分";
+inline constexpr auto kAboutHoursMinutes = "約 %1時間%2分";
+inline constexpr auto kUnderAMinute = "1分未満";
 
 // The save dialog.
 inline constexpr auto kSaveTitle = "取得情報の保存先を指定してください";

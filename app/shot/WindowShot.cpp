@@ -3,7 +3,10 @@
 // It also prints the window's start-up time to first paint and its memory, idle and running.
 //
 //   kavrin-window-shot --site-root URL --idle idle.png --running running.png
-//                      [--save-dialog dialog.png]
+//                      [--save-dialog dialog.png] [--hold SECONDS]
+//
+// --hold keeps the window running that long once the run is in its middle, so that another
+// program (a screen reader's view of it, say) can look at it.
 //
 // The save dialog is answered with a file in a temporary folder; every question with No. With
 // --save-dialog, the real save dialog is then opened from the window's start button, as a user
@@ -163,6 +166,7 @@ int main(int argc, char* argv[]) {
     const QString idlePath = Argument(args, "--idle");
     const QString runningPath = Argument(args, "--running");
     const QString dialogPath = Argument(args, "--save-dialog");
+    const int holdSeconds = Argument(args, "--hold").toInt();
 
     const auto folder =
         std::filesystem::temp_directory_path() / ("kavrin-shot-" + std::to_string(getpid()));
@@ -190,7 +194,7 @@ int main(int argc, char* argv[]) {
     out << "memory idle: " << QString::fromStdString(ResidentMemory()).trimmed() << "\n";
     if (!idlePath.isEmpty() && !Grab(form, idlePath)) return 3;
 
-    if (!runningPath.isEmpty()) {
+    if (!runningPath.isEmpty() || holdSeconds > 0) {
         form.btnAction->click();
         const QRegularExpression inPrefecture(QString::fromUtf8(" ([3-9]|[1-9][0-9]+)件/"));
         const bool midRun = QTest::qWaitFor(
@@ -198,7 +202,8 @@ int main(int argc, char* argv[]) {
         if (!midRun) return 4;
         out << "memory running: " << QString::fromStdString(ResidentMemory()).trimmed() << "\n";
         out.flush();
-        if (!Grab(form, runningPath)) return 3;
+        if (!runningPath.isEmpty() && !Grab(form, runningPath)) return 3;
+        QTest::qWait(holdSeconds * 1000);
     }
     if (!dialogPath.isEmpty()) {
         form.btnCancel->click();

@@ -307,6 +307,25 @@ TEST_F(SiteRuns, CancelAnsweredNoGoesOnThenYesStopsSilentlyKeepingRows) {
     EXPECT_EQ(harness->quitCalls, 0);
 }
 
+TEST_F(SiteRuns, TheBarTellsWhereTheWholeRunStands) {
+    auto harness = Window(*slowSite);
+    EXPECT_FALSE(harness->form->prgBar->isTextVisible());
+    Start(*harness, {kTokyo, kOsaka}, "bar.csv");
+    ASSERT_TRUE(WaitForVenues(*harness));
+    // The first prefecture is under way: none done yet, its rows counted, the clock running.
+    static const QRegularExpression whole(
+        QString::fromUtf8("^0/2 都道府県・([0-9]+)件・経過 0:[0-5][0-9]"));
+    const auto match = whole.match(harness->form->prgBar->text());
+    ASSERT_TRUE(match.hasMatch()) << harness->form->prgBar->text().toStdString();
+    EXPECT_GT(match.captured(1).toInt(), 0);
+    EXPECT_TRUE(harness->form->prgBar->isTextVisible());
+
+    harness->dialogs->answer = [](const ShownMessage& m) { return m.caption == kCancelCaption; };
+    harness->form->btnCancel->click();
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+    EXPECT_FALSE(harness->form->prgBar->isTextVisible());
+}
+
 TEST_F(SiteRuns, CloseDuringRunSavesTheSelectionAndEndsWithoutReport) {
     auto harness = Window(*slowSite);
     harness->dialogs->answer = [](const ShownMessage& m) { return m.caption == kCloseCaption; };

@@ -449,6 +449,9 @@ TEST(StatusLine, ShowsPrefectureAndCountsRightAligned) {
         {{1, 12, 25, 3}, "東京都 - 結婚式場情報 取得中 3件/25件"},
         {{3, 46, 1234, 0}, "沖縄県 - 結婚式場情報 取得中 0件/1234件"},
         {{1, 0, 0, -1}, "北海道 - 結婚式場情報 取得中 -1件/0件"},
+        {{1, 12, 25, 3, 1, 2}, "東京都 - 結婚式場情報 取得中 3件/25件 再試行 1/2"},
+        // Before the result list is read there are no counts to show.
+        {{1, 12, 0, 0, 2, 2}, "東京都 - 検索結果を取得中 再試行 2/2"},
     };
     for (const auto& c : cases) {
         form.ShowStatusText(c.counters);
