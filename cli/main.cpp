@@ -1,4 +1,6 @@
 // kavrin-crawl: the crawl without the window.
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -27,6 +29,17 @@ std::string SettingsFileText(const std::filesystem::path& settingsPath) {
     return kavrin::Fill(_("Settings file: {1}"), {settingsPath.string()});
 }
 
+// Writes the program's own output (help, version); a write that fails (a full disk, a closed
+// pipe) is an error as in other GNU programs, never a success.
+int PrintOutput(const std::string& text) {
+    std::cout << text << std::flush;
+    if (std::cout) return kavrin::kExitRowsWritten;
+    const int error = errno;
+    std::cerr << kavrin::kProgramName << ": "
+              << kavrin::Fill(_("write error: {1}"), {std::strerror(error)}) << "\n";
+    return kavrin::kExitInternalError;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,13 +54,11 @@ int main(int argc, char** argv) {
     }
     const auto& options = std::get<CliOptions>(parsed);
     if (options.showVersion) {
-        std::cout << kProgramName << " " << KAVRIN_VERSION << "\n";
-        return kExitRowsWritten;
+        return PrintOutput(std::string(kProgramName) + " " + KAVRIN_VERSION + "\n");
     }
     const auto settingsPath = SettingsFilePath();
     if (options.showHelp) {
-        std::cout << UsageText() << "\n" << SettingsFileText(settingsPath) << "\n";
-        return kExitRowsWritten;
+        return PrintOutput(std::string(UsageText()) + "\n" + SettingsFileText(settingsPath) + "\n");
     }
 
     const auto resolved = ResolveRunSettings(CommandLineRequest(options), IniFile(settingsPath));

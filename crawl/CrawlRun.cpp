@@ -1,5 +1,7 @@
 #include "crawl/CrawlRun.h"
 
+#include <algorithm>
+
 #include "common/fetch/SiteUrl.h"
 #include "crawl/RetryWait.h"
 
@@ -29,7 +31,7 @@ PageLines CrawlRun::FetchPage(const std::string& url, bool pauseBeforeLoading) {
     if (!IsOnSite(SiteRoot, url)) return {};
     const FetchOutcome outcome = DownloadWithRetries(url);
     lastFetchFailed_ = outcome.CountsAsFailure();
-    if (lastFetchFailed_) ++failedPages_;
+    if (lastFetchFailed_) CountFailure(outcome.failure);
     if (pauseBeforeLoading) worker_.Pause(settings.pause);
     // A page that failed is no page, whatever part of it arrived and whatever its body says:
     // an error page's heading is no venue's name, and half a page is not the venue's details.
@@ -41,12 +43,18 @@ PageLines CrawlRun::FetchPage(const std::string& url, bool pauseBeforeLoading) {
 FetchOutcome CrawlRun::DownloadWithRetries(const std::string& url) {
     FetchOutcome outcome = pages_.Download(url);
     for (int retry = 1; retry <= settings.retries && outcome.mayPassOnRetry; ++retry) {
-        if (Terminated()) break;
-        counters.Retry = retry;
-        counters.Retries = settings.retries;
-        ShowStatusText();
-        worker_.Pause(RetryWait(retry, settings.pause, outcome.retryAfter, settings.retryUnit));
-        if (Terminated()) break;
+        if (!Terminated()) {
+            counters.Retry = retry;
+            counters.Retries = settings.retries;
+            ShowStatusText();
+            worker_.Pause(RetryWait(retry, settings.pause, outcome.retryAfter, settings.retryUnit));
+        }
+        // A stop before the page's last try leaves it stopped, not failed: the site was not
+        // given all its tries.
+        if (Terminated()) {
+            outcome = FetchOutcome(FetchStatus::Aborted, outcome.httpStatus, "stopped by the user");
+            break;
+        }
         outcome = pages_.Download(url);
     }
     if (counters.Retry != 0) {
@@ -54,6 +62,27 @@ FetchOutcome CrawlRun::DownloadWithRetries(const std::string& url) {
         ShowStatusText();
     }
     return outcome;
+}
+
+void CrawlRun::CountFailure(const FetchFailure& failure) {
+    ++failedPages_;
+    const auto same =
+        std::find_if(pageFailures_.begin(), pageFailures_.end(),
+                     [&](const auto& count) { return count.failure.SameKind(failure); });
+    if (same == pageFailures_.end()) {
+        pageFailures_.push_back({failure, 1, false});
+        return;
+    }
+    ++same->pages;
+    // One host is named; a site that sends its pages to many is not listed host by host.
+    if (same->failure.host != failure.host) same->otherHosts = true;
+}
+
+std::vector<PageFailureCount> CrawlRun::PageFailures() const {
+    std::vector<PageFailureCount> byCount = pageFailures_;
+    std::stable_sort(byCount.begin(), byCount.end(),
+                     [](const auto& a, const auto& b) { return a.pages > b.pages; });
+    return byCount;
 }
 
 void CrawlRun::RecordIncompleteArea(IncompleteArea::Reason reason) {

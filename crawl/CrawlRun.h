@@ -64,16 +64,20 @@ public:
     const std::vector<IncompleteArea>& IncompleteAreas() const { return incompleteAreas_; }
 
     int FailedPages() const { return failedPages_; }
+    // Why those pages failed, one entry per kind, most pages first.
+    std::vector<PageFailureCount> PageFailures() const;
     int RowsWritten() const { return rowsWritten_; }
 
 private:
     void RowWritten();
     FetchOutcome DownloadWithRetries(const std::string& url);
+    void CountFailure(const FetchFailure& failure);
 
     WorkerControl& worker_;
     CrawlHost& host_;
     PageSource& pages_;
     int failedPages_ = 0;
+    std::vector<PageFailureCount> pageFailures_;  // in the order first seen
     bool lastFetchFailed_ = false;
     std::vector<IncompleteArea> incompleteAreas_;
     int rowsWritten_ = 0;

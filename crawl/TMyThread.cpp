@@ -92,6 +92,7 @@ void TMyThread::CrawlSelectedAreas() {
         }
     }
     outcome_.failedPages = run.FailedPages();
+    outcome_.pageFailures = run.PageFailures();
     outcome_.rowsWritten = run.RowsWritten();
     outcome_.incompleteAreas = run.IncompleteAreas();
     if (!csvFile.Close()) outcome_.csvWriteFailed = true;
