@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -164,9 +165,11 @@ void TFrmMain::SetStatusCaption(const QString& text) {
 
 void TFrmMain::StartWorker(PreparedRun run) {
     endOutcome_.reset();
+    settled_.reset();
     runSiteRoot_ = run.settings.siteRoot;
     try {
-        FThread = &workers_.Start(std::move(run.settings));
+        FThread = &workers_.Start(std::move(run.settings), std::move(*run.part),
+                                  QFile::encodeName(run.outputPath).toStdString());
     } catch (const std::exception& error) {
         FThread = nullptr;
         RunOutcome failed;
@@ -258,6 +261,8 @@ void TFrmMain::EndProgram() {
 
 void TFrmMain::ReportEndOfRun(const RunOutcome& outcome) {
     endOutcome_ = outcome;
+    // The worker has closed the part file and waits: the rows take the file's place now.
+    settled_ = workers_.SettleCurrent(outcome);
     workers_.MarkEnded();
     btnCancelClick();
 }
@@ -271,12 +276,15 @@ void TFrmMain::FinishRun(int code) {
         EndProgram();
         return;
     }
-    const EndedRun ended{endOutcome_, code == kCancelled, FOutputPath_, runSiteRoot_};
+    EndedRun ended{endOutcome_, settled_, code == kCancelled, FOutputPath_, runSiteRoot_};
+    if (progress_) ended.elapsed = progress_->Elapsed(RunProgress::Clock::now());
     const bool reportResult = report_.ReportFailures(ended);
     if (reportResult && code == kRunning) {
         report_.ReportCompleted(ended);
     } else if (reportResult && code == kNoRows) {
-        report_.ReportNothingFound();
+        report_.ReportNothingFound(ended);
+    } else if (reportResult && code == kCancelled) {
+        report_.ReportCancelled(ended);
     }
     if (FTaskbarReady_) taskbar_->SetTaskbarProgressState(TTaskBarProgressState::tbpsNone);
     SetStatusCaption(QString());

@@ -128,6 +128,7 @@ private:
     TMyThread* FThread = nullptr;  // the running worker, owned by workers_
     std::string runSiteRoot_;
     std::optional<RunOutcome> endOutcome_;  // of the current run, once reported
+    std::optional<SettledOutput> settled_;  // what became of its file, once reported
     std::optional<RunProgress> progress_;   // of the current run
     QTimer* progressClock_;                 // keeps the bar's elapsed time going
 

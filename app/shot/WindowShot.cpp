@@ -46,7 +46,7 @@ public:
     QString SaveFileName(const QString&, const QString&, const QString&) override {
         return output_;
     }
-    void OpenFile(const QString&) override {}
+    bool OpenFile(const QString&) override { return true; }
     std::optional<QString> InputText(const QString&, const QString&, const QString&,
                                      const kavrin::TextCheck&) override {
         return std::nullopt;

@@ -23,6 +23,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/LastFolder.h"
 #include "crawl/Catalog.h"
+#include "crawl/PartFile.h"
 #include "tests/app/WindowTestKit.h"
 #include "tests/support/ScopedEnvironment.h"
 
@@ -672,13 +673,17 @@ TEST(SaveDialogFolder, ChosenFileRemembersItsFolderAndACancelRemembersNothing) {
         << ReadBytes(harness.SettingsPath());
 }
 
-TEST(StartRefused, FileThatCannotBeDeletedShowsM3) {
+// The chosen file is never removed before a run: the run writes beside it, and a part file
+// that another run holds (kavrin-crawl, or a run of this window still stopping) is M3.
+TEST(StartRefused, APartFileAnotherRunHoldsShowsM3AndTheFileStays) {
     WindowHarness harness;
     TFrmMain& form = *harness.form;
-    // A folder under the chosen name cannot be removed as a file.
-    std::filesystem::create_directory(harness.folder / "busy.csv");
-    WriteBytes(harness.folder / "busy.csv/keep", "x");
-    harness.dialogs->saveAnswer = QString::fromStdString((harness.folder / "busy.csv").string());
+    const auto output = harness.folder / "busy.csv";
+    WriteBytes(output, "earlier");
+    PartFileFailure failure;
+    const auto otherRun = PartFile::Create(output, failure);
+    ASSERT_TRUE(otherRun);
+    harness.dialogs->saveAnswer = QString::fromStdString(output.string());
     form.lstArea->SetChecked(12, true);
     form.lstCtgr->SetChecked(0, true);
     form.btnAction->click();
@@ -689,7 +694,41 @@ TEST(StartRefused, FileThatCannotBeDeletedShowsM3) {
     EXPECT_EQ(harness.dialogs->messages[0].caption, "Error");
     EXPECT_FALSE(form.HasWorker());
     EXPECT_TRUE(form.btnAction->isEnabled());
-    EXPECT_TRUE(std::filesystem::exists(harness.folder / "busy.csv/keep"));
+    EXPECT_EQ(ReadBytes(output), "earlier");
+}
+
+TEST(StartRefused, AFileThatCannotBeWrittenSaysWhyAndStartsNothing) {
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+    std::filesystem::create_directory(harness.folder / "folder.csv");
+    std::filesystem::create_directory(harness.folder / "taken.csv.part");
+    const struct {
+        const char* chosen;
+        const char* text;  // %1 the folder of the test
+    } cases[] = {
+        {"folder.csv",
+         "%1/folder.csv はフォルダーで、通常のファイルではないため保存先にできません。"},
+        {"taken.csv",
+         "%1/taken.csv.part はフォルダーで、以前の取得が残した一時ファイルではありません。\n"
+         "削除するか、別のファイル名を選んでください。"},
+        {"missing/out.csv", "出力ファイルを作成できませんでした。\n%1/missing/out.csv.part\n"},
+    };
+    form.lstArea->SetChecked(12, true);
+    form.lstCtgr->SetChecked(0, true);
+    const QString folder = QString::fromStdString(harness.folder.Path().string());
+    for (const auto& c : cases) {
+        harness.dialogs->messages.clear();
+        harness.dialogs->saveAnswer = folder + "/" + c.chosen;
+        form.btnAction->click();
+        ASSERT_EQ(harness.dialogs->messages.size(), 1u) << c.chosen;
+        // The system's reason closes the last case; its wording follows the locale.
+        EXPECT_TRUE(
+            harness.dialogs->messages[0].text.startsWith(QString::fromUtf8(c.text).arg(folder)))
+            << harness.dialogs->messages[0].text.toStdString();
+        EXPECT_EQ(harness.dialogs->messages[0].caption, "Error");
+        EXPECT_FALSE(form.HasWorker()) << c.chosen;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(harness.folder / "taken.csv.part"));
 }
 
 TEST(StartRefused, AppendedExtensionAsksBeforeReplacingAndNoKeepsTheFile) {
@@ -718,8 +757,10 @@ TEST(StartRefused, AppendedExtensionAsksBeforeReplacingAndNoKeepsTheFile) {
 // Built by a call, not aggregate-initialised in the table: GCC 12 at -O3 reports the table's
 // strings as maybe uninitialised otherwise.
 RunOutcome Outcome(bool csvCreated, bool csvWriteFailed, int failedPages,
-                   std::string unexpectedError, std::vector<IncompleteArea> incompleteAreas = {}) {
+                   std::string unexpectedError, std::vector<IncompleteArea> incompleteAreas = {},
+                   std::vector<PageFailureCount> pageFailures = {}) {
     RunOutcome outcome;
+    outcome.pageFailures = std::move(pageFailures);
     outcome.csvCreated = csvCreated;
     outcome.csvWriteFailed = csvWriteFailed;
     outcome.failedPages = failedPages;
@@ -728,8 +769,18 @@ RunOutcome Outcome(bool csvCreated, bool csvWriteFailed, int failedPages,
     return outcome;
 }
 
+PageFailureCount Failures(FetchFailure::Kind kind, int pages, long httpStatus = 0) {
+    PageFailureCount count;
+    count.failure.kind = kind;
+    count.failure.httpStatus = httpStatus;
+    count.pages = pages;
+    return count;
+}
+
 TEST(EndOfRunFailures, EachFailureHasItsMessageAndTheFatalOnesReplaceTheResult) {
     const QString nothing = QString::fromUtf8("検索終了");
+    // A run that did not get everything never says "nothing found".
+    const QString nothingFetched = QString::fromUtf8("結婚式場情報を1件も取得できませんでした。");
     const struct {
         const char* name;
         RunOutcome outcome;
@@ -743,13 +794,21 @@ TEST(EndOfRunFailures, EachFailureHasItsMessageAndTheFatalOnesReplaceTheResult) 
          {QString::fromUtf8("出力ファイルを作成できませんでした。\n")}},
         {"writeFailed",
          Outcome(true, true, 0, ""),
-         {QString::fromUtf8("出力ファイルへの書き込みに失敗しました。\n"),
-          QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
+         {QString::fromUtf8("出力ファイルへの書き込みに失敗しました。\n")}},
         {"pagesFailed",
-         Outcome(true, false, 3, ""),
-         {QString::fromUtf8("3 件のページを取得できませんでした。\nネットワーク接続と接続先"
-                            "（SiteRoot: ）を確認してください。"),
-          QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
+         Outcome(true, false, 3, "", {},
+                 {Failures(FetchFailure::Kind::Connection, 2),
+                  Failures(FetchFailure::Kind::HttpStatus, 1, 503)}),
+         {QString::fromUtf8(
+              "3 件のページを取得できませんでした。\n主な原因: 接続できませんでした（2 件）\n"
+              "ネットワーク接続と接続先（SiteRoot: ）を確認してください。"),
+          nothingFetched}},
+        {"scratchDiskFull",
+         Outcome(true, false, 4, "", {}, {Failures(FetchFailure::Kind::ScratchDiskFull, 4)}),
+         {QString::fromUtf8("4 件のページを取得できませんでした。\n"
+                            "主な原因: 一時フォルダーのディスクがいっぱいです（4 件）\n"
+                            "一時フォルダーのディスクの空きを確認してください。"),
+          nothingFetched}},
         {"listsUnread",
          // Tokyo's list was not fetched: the fetch-failure message tells of it.
          Outcome(true, false, 1, "",
@@ -759,7 +818,7 @@ TEST(EndOfRunFailures, EachFailureHasItsMessageAndTheFatalOnesReplaceTheResult) 
                             "（SiteRoot: ）を確認してください。"),
           QString::fromUtf8("次の都道府県の検索結果を読み取れませんでした：\n大阪府\n"
                             "サイトの構成が変わった可能性があります。"),
-          QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
+          nothingFetched}},
         {"shortfallAndUnread",
          Outcome(true, false, 0, "",
                  {{0, IncompleteArea::Reason::Shortfall, 100, 30},
@@ -769,7 +828,10 @@ TEST(EndOfRunFailures, EachFailureHasItsMessageAndTheFatalOnesReplaceTheResult) 
                             "サイトの構成が変わった可能性があります。\n\n"
                             "次の都道府県では、表示された件数の一部しか取得できませんでした：\n"
                             "北海道（100件中30件）\n沖縄県（5件中0件）"),
-          QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
+          nothingFetched}},
+        {"complete",
+         Outcome(true, false, 0, ""),
+         {QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
     };
     for (const auto& c : cases) {
         WindowHarness harness;
