@@ -364,6 +364,31 @@ TEST_F(SiteRuns, TheBarTellsWhereTheWholeRunStands) {
     EXPECT_FALSE(harness->form->prgBar->isTextVisible());
 }
 
+TEST_F(SiteRuns, RowsThatCannotTakeTheFilesPlaceAreKeptBesideItAndSaidSo) {
+    auto harness = Window(*slowSite);
+    Start(*harness, {kTokyo}, "taken.csv");
+    ASSERT_TRUE(WaitForVenues(*harness));
+    // Something else takes the file's name during the run.
+    std::filesystem::create_directory(harness->folder / "taken.csv");
+    harness->dialogs->answer = [](const ShownMessage& m) { return m.caption == kCancelCaption; };
+    harness->form->btnCancel->click();
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+
+    const auto part = harness->folder / "taken.csv.part";
+    const int rows = CsvLines(part) - 1;
+    EXPECT_GT(rows, 0);
+    ASSERT_EQ(harness->dialogs->messages.size(), 2u);
+    EXPECT_EQ(
+        harness->dialogs->messages[1].text,
+        QString::fromUtf8("取得した %1 件で %2 を置き換えられませんでした（保存先がフォルダーに"
+                          "なっています）。\n取得した結婚式場情報は次のファイルに残してあります"
+                          "：\n%3")
+            .arg(QString::number(rows), OutputIn(*harness, "taken.csv"),
+                 OutputIn(*harness, "taken.csv.part")));
+    EXPECT_EQ(harness->dialogs->messages[1].caption, "Error");
+    EXPECT_TRUE(std::filesystem::is_directory(harness->folder / "taken.csv"));
+}
+
 TEST_F(SiteRuns, CloseDuringRunSavesTheSelectionAndEndsWithoutReport) {
     auto harness = Window(*slowSite);
     harness->dialogs->answer = [](const ShownMessage& m) { return m.caption == kCloseCaption; };

@@ -178,13 +178,11 @@ TEST(WindowLayout, ALargerFontGrowsTheWindowAndNothingIsCutOff) {
     TFrmMain& form = *harness.form;
     ShowActive(form);
     const QSize before = form.size();
-    QFont larger = form.font();
-    larger.setPointSizeF(larger.pointSizeF() * 2);
-    form.setFont(larger);
-    for (CheckListBox* list : {form.lstArea, form.lstCtgr}) {
-        QFont listFont = list->font();
-        listFont.setPointSizeF(listFont.pointSizeF() * 2);
-        list->setFont(listFont);
+    // The lists have a font of their own.
+    for (QWidget* widget : std::initializer_list<QWidget*>{&form, form.lstArea, form.lstCtgr}) {
+        QFont twice = widget->font();
+        twice.setPointSizeF(twice.pointSizeF() * 2);
+        widget->setFont(twice);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.width() > before.width(); }));
     QCoreApplication::processEvents();
