@@ -1,7 +1,7 @@
 // What a screen reader learns of the window in the middle of a run, read over the desktop's
 // accessibility bus (AT-SPI) as a screen reader reads it: the status line, the progress bar's
-// text and value, and the names of the lists. Run under a private session bus and an X
-// display (xvfb-run, dbus-run-session); skipped without them.
+// text and value, and the names of the lists. Run under a private session bus
+// (dbus-run-session), on a virtual X display of its own (Xvfb); skipped without them.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,33 @@ constexpr auto kAccessible = "org.a11y.atspi.Accessible";
 struct Node {
     QString service;
     QString path;
+};
+
+// An X display of the test's own: Xvfb takes a free number and tells it, so that tests and
+// other programs on the machine never race for one.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        server_.start("Xvfb",
+                      {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+        if (!server_.waitForStarted()) return;
+        if (!QTest::qWaitFor([&] { return server_.canReadLine(); }, 10'000)) return;
+        const QByteArray number = server_.readLine().trimmed();
+        if (!number.isEmpty()) name_ = ":" + QString::fromLatin1(number);
+    }
+    ~VirtualDisplay() {
+        server_.terminate();
+        server_.waitForFinished();
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // ":N", or empty when there is none.
+    const QString& Name() const { return name_; }
+
+private:
+    QProcess server_;
+    QString name_;
 };
 
 std::optional<QDBusConnection> AccessibilityBus() {
@@ -112,15 +139,17 @@ std::optional<Node> Application(const QDBusConnection& bus, const QString& name)
 }
 
 TEST(ScreenReader, ReadsTheStatusLineAndWhereTheWholeRunStands) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display";
     const auto bus = AccessibilityBus();
     if (!bus) GTEST_SKIP() << "no accessibility bus";
+    const VirtualDisplay display;
+    if (display.Name().isEmpty()) GTEST_SKIP() << "no Xvfb";
 
     // Slow enough that the run is still under way while it is read.
     const SampleSite site({"--venues-per-area", "24", "--page-delay-ms", "200"});
     QProcess window;
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("DISPLAY", display.Name());
     environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     window.setProcessEnvironment(environment);
     window.start(KAVRIN_WINDOW_SHOT_EXE,
@@ -129,9 +158,12 @@ TEST(ScreenReader, ReadsTheStatusLineAndWhereTheWholeRunStands) {
 
     // The run ticks 東京都 and 神奈川県.
     Seen seen;
+    bool found = false;
     const bool running = QTest::qWaitFor(
         [&] {
+            if (window.state() == QProcess::NotRunning) return true;
             const auto application = Application(*bus, "kavrin-window-shot");
+            found = found || application.has_value();
             if (!application) return false;
             seen = Seen{};
             Collect(*bus, *application, seen);
@@ -139,9 +171,12 @@ TEST(ScreenReader, ReadsTheStatusLineAndWhereTheWholeRunStands) {
                    seen.status.contains(QString::fromUtf8("件/"));
         },
         60'000);
+    const bool ended = window.state() == QProcess::NotRunning;
     window.kill();
     window.waitForFinished();
-    ASSERT_TRUE(running) << seen.barName.toStdString();
+    ASSERT_FALSE(ended) << "the window ended: " << window.readAllStandardError().toStdString();
+    ASSERT_TRUE(running) << (found ? "the window never showed the run: " : "no window on the bus")
+                         << seen.barName.toStdString();
 
     static const QRegularExpression status(
         QString::fromUtf8("^(東京都|神奈川県) - 結婚式場情報 取得中 [0-9]+件/[0-9]+件$"));
