@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "app/Dialogs.h"
+#include "app/PartFileText.h"
 #include "app/SettingProblemText.h"
 #include "app/SiteRootQuestion.h"
 #include "app/WindowTexts.h"
@@ -30,8 +31,14 @@ std::optional<PreparedRun> RunPreparation::Prepare(const AreaSelection& areas,
     if (!settings) return std::nullopt;
     const QString outputPath = outputFile_.Choose();
     if (outputPath.isEmpty()) return std::nullopt;
-    settings->outputPath = QFile::encodeName(outputPath).toStdString();
-    return PreparedRun{std::move(*settings), outputPath};
+    PartFileFailure failure;
+    auto part = PartFile::Create(QFile::encodeName(outputPath).toStdString(), failure);
+    if (!part) {
+        Tell(PartFileFailureText(failure));
+        return std::nullopt;
+    }
+    settings->outputPath = part->Path().string();
+    return PreparedRun{std::move(*settings), outputPath, std::move(part)};
 }
 
 std::optional<CrawlSettings> RunPreparation::CheckedSettings() {

@@ -43,22 +43,6 @@ RunOutcome EndedWithoutReport() {
     return outcome;
 }
 
-// Puts the run's rows in place of the output, or leaves the earlier file as it was.
-void SettleOutput(PartFile& part, RunSummary& summary) {
-    if (KeepsRows(summary)) {
-        const auto failure = part.ReplaceOutput();
-        if (failure) summary.replaceError = ReplaceFailureText(*failure);
-        summary.fate = failure ? OutputFate::PartKept : OutputFate::Replaced;
-        summary.partPath = AbsolutePath(part.Path().string());
-        return;
-    }
-    std::error_code error;
-    const bool earlier =
-        std::filesystem::exists(std::filesystem::symlink_status(summary.outputPath, error)) &&
-        !error;
-    summary.fate = earlier ? OutputFate::EarlierKept : OutputFate::NoneWritten;
-}
-
 }  // namespace
 
 int RunCrawlCommand(const CrawlSettings& settings, bool quiet, std::ostream& diagnostics) {
@@ -95,7 +79,11 @@ int RunCrawlCommand(const CrawlSettings& settings, bool quiet, std::ostream& dia
     summary.siteRoot = settings.siteRoot;
     summary.outputPath = AbsolutePath(settings.outputPath);
     summary.rowCount = summary.outcome.rowsWritten;
-    SettleOutput(*part, summary);
+    const SettledOutput settled =
+        SettleOutput(std::move(*part), summary.outputPath, summary.rowsWritten, summary.outcome);
+    summary.fate = settled.fate;
+    if (!settled.partPath.empty()) summary.partPath = AbsolutePath(settled.partPath.string());
+    if (settled.replaceFailure) summary.replaceError = ReplaceFailureText(*settled.replaceFailure);
 
     const auto verdict = JudgeRun(summary);
     if (!quiet && summary.outcome.csvCreated) {

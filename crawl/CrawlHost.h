@@ -19,6 +19,7 @@ struct CrawlCounters {
     std::int32_t DoneCount = 0;    // entries handled so far in the current prefecture
     std::int32_t Retry = 0;        // the further try of a page now waited for, 0 when none
     std::int32_t Retries = 0;      // the run's most further tries per page
+    std::int32_t RowsWritten = 0;  // rows the run has written so far, in every prefecture
 };
 
 // A prefecture whose venues the run could not all read.

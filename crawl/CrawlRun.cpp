@@ -111,7 +111,7 @@ void CrawlRun::WriteVenueRow() {
 }
 
 void CrawlRun::RowWritten() {
-    ++rowsWritten_;
+    counters.RowsWritten = ++rowsWritten_;
     host_.FRowsWritten.store(1);
 }
 
