@@ -23,9 +23,9 @@ bool QtDialogs::MessageBox(const QString& text, const QString& caption, MessageS
 }
 
 QString QtDialogs::SaveFileName(const QString& title, const QString& filter,
-                                const QString& defaultName) {
+                                const QString& defaultName, QString& selectedFilter) {
     // Qt asks before replacing an existing file and adds no extension of its own.
-    return QFileDialog::getSaveFileName(parent_, title, defaultName, filter);
+    return QFileDialog::getSaveFileName(parent_, title, defaultName, filter, &selectedFilter);
 }
 
 bool QtDialogs::OpenFile(const QString& path) {

@@ -26,9 +26,11 @@ public:
 
     // True only when the user chose Yes.
     virtual bool MessageBox(const QString& text, const QString& caption, MessageStyle style) = 0;
-    // The chosen path, or an empty string when the dialog was cancelled.
+    // The chosen path, or an empty string when the dialog was cancelled. filter lists the file
+    // types, parted by ";;"; selectedFilter is the one the dialog opens with, and the one the
+    // user chose when it returns.
     virtual QString SaveFileName(const QString& title, const QString& filter,
-                                 const QString& defaultName) = 0;
+                                 const QString& defaultName, QString& selectedFilter) = 0;
     // Opens a file with the desktop's program for it; false when there is none to ask.
     virtual bool OpenFile(const QString& path) = 0;
     // A line of text the user typed, or nothing when the dialog was cancelled. The dialog opens
@@ -43,8 +45,8 @@ public:
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
 
     bool MessageBox(const QString& text, const QString& caption, MessageStyle style) override;
-    QString SaveFileName(const QString& title, const QString& filter,
-                         const QString& defaultName) override;
+    QString SaveFileName(const QString& title, const QString& filter, const QString& defaultName,
+                         QString& selectedFilter) override;
     bool OpenFile(const QString& path) override;
     std::optional<QString> InputText(const QString& title, const QString& label,
                                      const QString& initial, const TextCheck& check) override;

@@ -10,6 +10,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/SettingsLocation.h"
 #include "common/settings/SiteRoot.h"
+#include "crawl/OutputFileName.h"
 #include "crawl/ResolveRunSettings.h"
 
 namespace kavrin {
@@ -37,6 +38,7 @@ std::optional<PreparedRun> RunPreparation::Prepare(const AreaSelection& areas,
         Tell(PartFileFailureText(failure));
         return std::nullopt;
     }
+    settings->format = FormatOfName(outputPath.toStdString());
     settings->outputPath = part->Path().string();
     return PreparedRun{std::move(*settings), outputPath, std::move(part)};
 }

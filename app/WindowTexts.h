@@ -43,7 +43,9 @@ inline constexpr auto kUnderAMinute = "1分未満";
 
 // The save dialog.
 inline constexpr auto kSaveTitle = "取得情報の保存先を指定してください";
-inline constexpr auto kSaveFilter = "CSVファイル (*.csv)";
+// The save dialog's file types, in the order of OutputFormat.
+inline constexpr auto kSaveFilterCsv = "CSV ファイル (Shift_JIS) (*.csv)";
+inline constexpr auto kSaveFilterWorkbook = "Excel ブック (*.xlsx)";
 
 // Message boxes, by the situation that shows them.
 inline constexpr auto kErrorCaption = "Error";

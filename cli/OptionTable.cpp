@@ -21,8 +21,6 @@ constexpr std::int64_t kMaxPauseMs = 3'600'000;
 
 // --encoding's values, in the order of CsvEncoding.
 constexpr std::array<std::string_view, 2> kEncodingWords{"shift_jis", "utf-8"};
-// --format's values, in the order of OutputFormat.
-constexpr std::array<std::string_view, 2> kFormatWords{"csv", "xlsx"};
 
 using Applied = std::optional<UsageError>;
 

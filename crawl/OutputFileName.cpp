@@ -20,14 +20,19 @@ std::string_view ExtensionOf(OutputFormat format) {
     return format == OutputFormat::Workbook ? ".xlsx" : ".csv";
 }
 
+// ExtensionOf's dot and kFormatWords' word are one fact.
+static_assert(kFormatWords[static_cast<std::size_t>(OutputFormat::Csv)] == "csv" &&
+              kFormatWords[static_cast<std::size_t>(OutputFormat::Workbook)] == "xlsx");
+
 std::string DefaultOutputName(OutputFormat format) {
     return std::string(kDefaultOutputStem) + std::string(ExtensionOf(format));
 }
 
-OutputFormat FormatOfName(std::string_view path) {
-    return EqualsIgnoringAsciiCase(FileExtension(path), ExtensionOf(OutputFormat::Workbook))
-               ? OutputFormat::Workbook
-               : OutputFormat::Csv;
+std::optional<OutputFormat> FormatNamedBy(std::string_view path) {
+    for (const OutputFormat format : {OutputFormat::Csv, OutputFormat::Workbook}) {
+        if (EqualsIgnoringAsciiCase(FileExtension(path), ExtensionOf(format))) return format;
+    }
+    return std::nullopt;
 }
 
 std::string WithExtension(std::string path, OutputFormat format) {

@@ -16,7 +16,9 @@
 // cancelled.
 
 #include <unistd.h>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
@@ -46,7 +48,7 @@ class ScriptedDialogs : public kavrin::Dialogs {
 public:
     explicit ScriptedDialogs(QString output) : output_(std::move(output)) {}
     bool MessageBox(const QString&, const QString&, kavrin::MessageStyle) override { return false; }
-    QString SaveFileName(const QString&, const QString&, const QString&) override {
+    QString SaveFileName(const QString&, const QString&, const QString&, QString&) override {
         return output_;
     }
     bool OpenFile(const QString&) override { return true; }
@@ -107,23 +109,23 @@ bool Grab(QWidget& window, const QString& path) {
     return shot.save(path);
 }
 
-// The whole screen's pixels under the window's frame, so that the window manager's title bar
-// shows too.
-bool GrabFramed(QWidget& window, const QString& path) {
+// The whole screen's pixels under the window's frame (and under more, such as a list it has
+// dropped down), so that the window manager's title bar shows too.
+bool GrabFramed(QWidget& window, const QString& path, QRect more = {}) {
     QTest::qWait(500);
-    const QRect frame = window.frameGeometry();
+    const QRect frame = window.frameGeometry().united(more);
     const QPixmap shot =
         window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     return shot.save(path);
 }
 
-// Opens the real save dialog from a window whose last CSV file went to a folder holding a few
-// earlier lists, photographs it and cancels it.
+// Opens the real save dialog from a window whose last file went to a folder holding a few
+// earlier lists, drops down its file types, photographs it and cancels it.
 bool ShootSaveDialog(const std::filesystem::path& folder, const QString& path) {
     const auto lists = folder / "式場リスト";
     std::filesystem::create_directories(lists);
-    for (const char* name :
-         {"カヴリン結婚式場一覧.csv", "東京都_教会式.csv", "大阪府_ホテル.csv"}) {
+    for (const char* name : {"カヴリン結婚式場一覧.csv", "東京都_教会式.csv", "大阪府_ホテル.csv",
+                             "先月の一覧.xlsx"}) {
         std::ofstream(lists / name) << "\r\n";
     }
     kavrin::IniFile settings(folder / "dialog.ini");
@@ -146,7 +148,14 @@ bool ShootSaveDialog(const std::filesystem::path& folder, const QString& path) {
         if (!shown) return;
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
-        saved = GrabFramed(*dialog, path);
+        QRect popup;
+        if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            types->showPopup();
+            QTest::qWait(300);
+            if (types->view() && types->view()->window())
+                popup = types->view()->window()->frameGeometry();
+        }
+        saved = GrabFramed(*dialog, path, popup);
         dialog->reject();
     });
     form.btnAction->click();

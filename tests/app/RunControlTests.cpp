@@ -15,6 +15,7 @@
 #include "app/CheckListBox.h"
 #include "common/settings/IniFile.h"
 #include "tests/app/WindowTestKit.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/SampleSite.h"
 
 namespace kavrin::test {
@@ -470,6 +471,36 @@ TEST_F(SiteRuns, WindowDestroyedMidRunJoinsItsWorker) {
     // Its worker was joined and its complete rows kept.
     EXPECT_GT(CsvLines(harness->folder / "destroyed.csv"), 1);
     EXPECT_FALSE(std::filesystem::exists(harness->folder / "destroyed.csv.part"));
+}
+
+// The save dialog's second file type writes a workbook; the type chosen is remembered, and the
+// next dialog opens with it and a default name of its extension. A name that says its format
+// keeps it whatever type is chosen.
+TEST_F(SiteRuns, TheWorkbookFileTypeWritesAWorkbookAndIsRemembered) {
+    const QString csvType = QString::fromUtf8("CSV ファイル (Shift_JIS) (*.csv)");
+    const QString workbookType = QString::fromUtf8("Excel ブック (*.xlsx)");
+    auto harness = Window(*site);
+    harness->dialogs->saveAnswerFileType = workbookType;
+    Start(*harness, {kTokyo}, "list");
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+    ASSERT_EQ(harness->dialogs->saveOpenedFileTypes.size(), 1u);
+    EXPECT_EQ(harness->dialogs->saveOpenedFileTypes[0], csvType);
+    EXPECT_TRUE(
+        harness->dialogs->saveDefaults[0].endsWith(QString::fromUtf8("/カヴリン結婚式場一覧.csv")));
+    const std::string workbook = ReadBytes(harness->folder / "list.xlsx");
+    EXPECT_TRUE(workbook.starts_with("PK")) << "not a workbook";
+    EXPECT_FALSE(std::filesystem::exists(harness->folder / "list.csv"));
+    EXPECT_EQ(IniFile(harness->SettingsPath()).ReadString("Config", "FileType", ""), "xlsx");
+
+    harness->dialogs->saveAnswerFileType.clear();  // keeps the type the dialog opens with
+    harness->dialogs->saveAnswer = OutputIn(*harness, "named.csv");
+    harness->form->btnAction->click();
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+    ASSERT_EQ(harness->dialogs->saveOpenedFileTypes.size(), 2u);
+    EXPECT_EQ(harness->dialogs->saveOpenedFileTypes[1], workbookType);
+    EXPECT_TRUE(harness->dialogs->saveDefaults[1].endsWith(
+        QString::fromUtf8("/カヴリン結婚式場一覧.xlsx")));
+    EXPECT_GT(CsvLines(harness->folder / "named.csv"), 1);  // the name said CSV
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ class FakeDialogs : public Dialogs {
 public:
     // Decides each question; the default answers No.
     std::function<bool(const ShownMessage&)> answer = [](const ShownMessage&) { return false; };
-    // What the save dialog returns (empty: cancelled).
+    // What the save dialog returns (empty: cancelled), and the file type the user chose there
+    // (empty: the one it opened with).
     QString saveAnswer;
+    QString saveAnswerFileType;
 
     std::vector<ShownMessage> messages;
     std::vector<QString> saveDefaults;
@@ -54,11 +56,13 @@ public:
         messages.push_back({text, caption, style});
         return answer(messages.back());
     }
-    QString SaveFileName(const QString& title, const QString& filter,
-                         const QString& defaultName) override {
+    QString SaveFileName(const QString& title, const QString& filter, const QString& defaultName,
+                         QString& selectedFilter) override {
         saveTitle = title;
         saveFilter = filter;
         saveDefaults.push_back(defaultName);
+        saveOpenedFileTypes.push_back(selectedFilter);
+        if (!saveAnswerFileType.isEmpty()) selectedFilter = saveAnswerFileType;
         return saveAnswer;
     }
     // Whether the desktop has a program to open files with.
@@ -88,6 +92,7 @@ public:
 
     QString saveTitle;
     QString saveFilter;
+    std::vector<QString> saveOpenedFileTypes;  // the file type each save dialog opened with
 };
 
 class FakeTaskbar : public W7Taskbar {

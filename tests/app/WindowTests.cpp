@@ -608,7 +608,10 @@ TEST(StartRefused, CancelledSaveDialogChangesNothing) {
         EXPECT_TRUE(defaultName.endsWith(QString::fromUtf8("/カヴリン結婚式場一覧.csv")));
     }
     EXPECT_EQ(harness.dialogs->saveTitle, QString::fromUtf8("取得情報の保存先を指定してください"));
-    EXPECT_EQ(harness.dialogs->saveFilter, QString::fromUtf8("CSVファイル (*.csv)"));
+    EXPECT_EQ(harness.dialogs->saveFilter,
+              QString::fromUtf8("CSV ファイル (Shift_JIS) (*.csv);;Excel ブック (*.xlsx)"));
+    EXPECT_EQ(harness.dialogs->saveOpenedFileTypes[0],
+              QString::fromUtf8("CSV ファイル (Shift_JIS) (*.csv)"));
     EXPECT_TRUE(harness.dialogs->messages.empty());
     EXPECT_FALSE(form.HasWorker());
     EXPECT_TRUE(form.btnAction->isEnabled());
@@ -940,10 +943,11 @@ TEST(QtTexts, SaveDialogIsJapaneseAndOpensWhereItIsTold) {
         inspected = true;
         dialog->reject();
     });
+    QString fileType = QString::fromUtf8("CSV ファイル (Shift_JIS) (*.csv)");
     const QString chosen =
         dialogs.SaveFileName(QString::fromUtf8("取得情報の保存先を指定してください"),
-                             QString::fromUtf8("CSVファイル (*.csv)"),
-                             QString::fromStdString((folder / "venues.csv").string()));
+                             fileType + QString::fromUtf8(";;Excel ブック (*.xlsx)"),
+                             QString::fromStdString((folder / "venues.csv").string()), fileType);
     EXPECT_TRUE(inspected);
     EXPECT_TRUE(chosen.isEmpty());
 }
