@@ -147,10 +147,9 @@ TEST(CommandLine, DefaultsWhenNothingIsGiven) {
 }
 
 TEST(CommandLine, TakesEveryOptionInBothSpellings) {
-    const auto parsed =
-        Parse({"--area", "13,27", "--category=1", "--output", "out/list", "--site-root",
-               "http://127.0.0.1:8080/", "--delay-ms=0", "--encoding", "UTF-8", "--format", "XLSX",
-               "--quiet"});
+    const auto parsed = Parse({"--area", "13,27", "--category=1", "--output", "out/list",
+                               "--site-root", "http://127.0.0.1:8080/", "--delay-ms=0",
+                               "--encoding", "UTF-8", "--format", "XLSX", "--quiet"});
     ASSERT_TRUE(std::holds_alternative<CliOptions>(parsed)) << std::get<UsageError>(parsed).message;
     const auto& options = std::get<CliOptions>(parsed);
     EXPECT_EQ(Ticked(*options.areas), (std::vector<std::size_t>{12, 26}));

@@ -134,7 +134,8 @@ TEST(CsvRow, Utf8FieldsGetTheYenSignAndTheSameGuards) {
         {RowKind::Listed, "\x82\"", "?\""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FinishCsvField(SjisText(c.field), c.kind, CsvEncoding::Utf8), c.expected) << Describe(c);
+        EXPECT_EQ(FinishCsvField(SjisText(c.field), c.kind, CsvEncoding::Utf8), c.expected)
+            << Describe(c);
 }
 
 // Reads one CSV line as RFC 4180 does, taking Shift_JIS characters whole where a lead byte

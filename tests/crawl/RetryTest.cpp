@@ -2,8 +2,8 @@
 // further try, and which outcome counts.
 #include <gtest/gtest.h>
 
-#include "crawl/CsvWriter.h"
 #include "crawl/CrawlRun.h"
+#include "crawl/CsvWriter.h"
 #include "tests/crawl/CrawlFixture.h"
 
 namespace kavrin::test {
