@@ -56,7 +56,9 @@ std::string Join(const std::vector<std::string>& pieces, std::string_view separa
     return joined;
 }
 
-void AppendQuoted(std::string& row, std::string_view field) {
+}  // namespace
+
+void AppendQuotedField(std::string& row, std::string_view field) {
     if (!row.empty()) row += ',';
     row += '"';
     // A quote is a single byte that never occurs inside a Shift_JIS or UTF-8 character.
@@ -66,8 +68,6 @@ void AppendQuoted(std::string& row, std::string_view field) {
     }
     row += '"';
 }
-
-}  // namespace
 
 bool EndsInLoneLeadByte(std::string_view s) {
     std::size_t i = 0;
@@ -106,7 +106,7 @@ std::string FinishCsvField(std::string_view field, RowKind kind, CsvEncoding enc
 std::string FormatCsvRow(const VenueFields& fields, RowKind kind, CsvEncoding encoding) {
     std::string row;
     for (const std::string& field : fields)
-        AppendQuoted(row, FinishCsvField(field, kind, encoding));
+        AppendQuotedField(row, FinishCsvField(field, kind, encoding));
     return row;
 }
 

@@ -27,6 +27,10 @@ bool LooksLikeFormula(std::string_view s);
 // otherwise start a formula.
 std::string FinishCsvField(std::string_view field, RowKind kind, CsvEncoding encoding);
 
+// Appends field to row as the row's next field: in double quotes, a double quote inside it
+// doubled, after a comma unless row is empty.
+void AppendQuotedField(std::string& row, std::string_view field);
+
 // The fields as one row without line end, in the file's encoding: each finished field in
 // double quotes with a double quote inside it doubled, the fields joined by single commas.
 std::string FormatCsvRow(const VenueFields& fields, RowKind kind = RowKind::Listed,

@@ -14,7 +14,7 @@
 #include "crawl/CsvRow.h"
 #include "crawl/VenueRecord.h"
 #include "fuzz/Check.h"
-#include "fuzz/CsvReader.h"
+#include "crawl/CsvReader.h"
 #include "fuzz/TextForms.h"
 
 namespace kavrin::fuzz {

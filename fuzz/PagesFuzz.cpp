@@ -22,7 +22,7 @@
 #include "crawl/VenuePageReader.h"
 #include "crawl/VenueRecord.h"
 #include "fuzz/Check.h"
-#include "fuzz/CsvReader.h"
+#include "crawl/CsvReader.h"
 #include "fuzz/ScratchFile.h"
 #include "fuzz/TextForms.h"
 
