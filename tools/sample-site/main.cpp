@@ -2,10 +2,13 @@
 // the tests and the benchmarks.
 //
 //   kavrin-sample-site [--port N] [--seed S] [--venues-per-area K] [--page-delay-ms D]
+//                      [--edition N] [--request-log FILE]
 //                      [--fail-first N] [--fail-with STATUS|close] [--retry-after S]
 //                      [--unreadable-count LIST] [--missing-count LIST] [--short-list LIST]
 //   kavrin-sample-site --help | --version
 //
+// --edition N (2 and up): the site some time later, with venues dropped, added and changed
+// (SiteData.h says how). --request-log FILE: one line per request answered, appended.
 // --fail-first N: every list, venue and access page fails its first N requests (with
 // --fail-with, default 503, and a Retry-After of --retry-after seconds when given). The list
 // options take prefecture codes ("13,27"): an unreadable count, no count line, or a count 10
@@ -22,6 +25,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -39,6 +43,7 @@ struct CommandLine {
 
 constexpr auto kUsage =
     "usage: kavrin-sample-site [--port N] [--seed S] [--venues-per-area K] [--page-delay-ms D]\n"
+    "         [--edition N] [--request-log FILE]\n"
     "         [--fail-first N] [--fail-with STATUS|close] [--retry-after S]\n"
     "         [--unreadable-count LIST] [--missing-count LIST] [--short-list LIST]\n";
 
@@ -51,6 +56,11 @@ constexpr auto kHelp =
     "  --seed S             seed of the generated venues, default 1\n"
     "  --venues-per-area K  venues listed per prefecture, default 24\n"
     "  --page-delay-ms D    pause before answering each page, default 0\n"
+    "  --edition N          the site some time later (default 1, as first generated): from 2 on,\n"
+    "                       each edition drops about 1 venue in 20, changes one detail of about\n"
+    "                       1 in 10 (name, food price, parking or enquiry hours) and adds up to\n"
+    "                       2 venues per prefecture, all chosen from the seed and the edition\n"
+    "  --request-log FILE   append \"METHOD TARGET STATUS\" for every request answered\n"
     "\n"
     "Fault paths for the tests:\n"
     "  --fail-first N       every list, venue and access page fails its first N requests\n"
@@ -122,6 +132,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             line.site.venuesPerArea = static_cast<int>(NumberArg(argc, argv, i, 0, 100000));
         } else if (option == "--page-delay-ms") {
             line.site.pageDelayMs = static_cast<int>(NumberArg(argc, argv, i, 0, 600000));
+        } else if (option == "--edition") {
+            line.site.edition = static_cast<int>(NumberArg(argc, argv, i, 1, 1000));
+        } else if (option == "--request-log") {
+            line.site.requestLog = TextArg(argc, argv, i);
         } else if (option == "--fail-first") {
             line.site.failFirst = static_cast<int>(NumberArg(argc, argv, i, 0, 100));
         } else if (option == "--fail-with") {
@@ -162,7 +176,12 @@ int main(int argc, char** argv) {
     httplib::Server server;
     server.set_keep_alive_max_count(100000);
     server.set_tcp_nodelay(true);
-    kavrin::sample::InstallRoutes(server, line.site, stopping);
+    try {
+        kavrin::sample::InstallRoutes(server, line.site, stopping);
+    } catch (const std::exception& error) {
+        std::cerr << "kavrin-sample-site: " << error.what() << "\n";
+        return 1;
+    }
 
     const int port = line.port == 0
                          ? server.bind_to_any_port("127.0.0.1")
