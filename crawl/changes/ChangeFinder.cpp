@@ -74,8 +74,10 @@ std::span<const Change> ChangeFinder::AddRecorded(const RecordedRun& run, const 
     if (!Meet(key)) return {};
     const ComparisonBase::Venue* earlier = base_.Find(key);
     // A row read and recorded alike in both runs is the same row.
-    if (earlier != nullptr && !row.pagesFailed && base_.LineOf(*earlier) == run.LineOf(row))
-        return {};
+    if (earlier != nullptr && !row.pagesFailed) {
+        const std::string line = run.LineOf(row);
+        if (!line.empty() && base_.LineOf(*earlier) == line) return {};
+    }
     const auto parsed = run.RowOf(row);
     if (!parsed) return {};
     return Compare(*parsed, earlier);

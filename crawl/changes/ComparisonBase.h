@@ -34,7 +34,7 @@ public:
     virtual std::optional<VenueValues> ValuesOf(const Venue& venue) const = 0;
     // The venue's line in a run record, so that a line recorded alike needs no reading; empty
     // for other bases.
-    virtual std::string_view LineOf(const Venue&) const { return {}; }
+    virtual std::string LineOf(const Venue&) const { return {}; }
     // Whether the base would have listed every venue of the prefecture (it ticked it and read
     // its list in full): a venue missing from it there is new.
     virtual bool ListedAllOf(int area) const = 0;

@@ -19,7 +19,7 @@ std::optional<VenueValues> RecordBase::ValuesOf(const Venue& venue) const {
     return ShownValues(row->fields, row->kind, encoding_);
 }
 
-std::string_view RecordBase::LineOf(const Venue& venue) const {
+std::string RecordBase::LineOf(const Venue& venue) const {
     return run_.LineOf(rows_[venue.at]);
 }
 

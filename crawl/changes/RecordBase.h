@@ -18,7 +18,7 @@ public:
     CsvEncoding Encoding() const override { return encoding_; }
     std::string KeyOf(std::string_view code, RowKind) const override { return std::string(code); }
     std::optional<VenueValues> ValuesOf(const Venue& venue) const override;
-    std::string_view LineOf(const Venue& venue) const override;
+    std::string LineOf(const Venue& venue) const override;
     bool ListedAllOf(int area) const override;
     bool Ticked(int area) const override;
 

@@ -7,15 +7,14 @@ namespace kavrin {
 RecordRead OutputRecords::Read(std::string_view name) const {
     RecordRead read;
     int error = 0;
-    auto text = folder_.ReadFile(name, kMaxRecordBytes, error);
-    if (!text) {
+    UniqueFd fd = folder_.OpenForReading(name, error);
+    if (fd.Valid()) {
+        read = RunRecordReader::Read(std::move(fd));
+    } else {
         read.problem.kind =
             error == ENOENT ? RecordProblem::Kind::Missing : RecordProblem::Kind::Unreadable;
         read.problem.error = error;
-        read.problem.path = (folder_.Path() / name).string();
-        return read;
     }
-    read = RunRecordReader::Read(std::move(*text));
     read.problem.path = (folder_.Path() / name).string();
     if (read.run && read.run->Settings().outputPath != output_) {
         read.problem.kind = RecordProblem::Kind::OtherOutput;

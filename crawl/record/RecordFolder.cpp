@@ -180,24 +180,8 @@ std::optional<RecordFolder> RecordFolder::OpenIn(const std::filesystem::path& ho
     return RecordFolder(path, std::move(fd));
 }
 
-std::optional<std::string> RecordFolder::ReadFile(std::string_view name, std::size_t limit,
-                                                  int& error) const {
-    const UniqueFd fd = OpenRegular(fd_.Get(), name, O_RDONLY, error);
-    if (!fd.Valid()) return std::nullopt;
-    std::string bytes;
-    char buffer[65536];
-    while (bytes.size() <= limit) {
-        const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            error = errno;
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    if (bytes.size() > limit) bytes.resize(limit + 1);
-    return bytes;
+UniqueFd RecordFolder::OpenForReading(std::string_view name, int& error) const {
+    return OpenRegular(fd_.Get(), name, O_RDONLY, error);
 }
 
 UniqueFd RecordFolder::CreateFile(std::string_view name, int& error) const {

@@ -51,9 +51,9 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
 
-    // The file's bytes, at most limit + 1 of them; nullopt with error set (ENOENT when there
-    // is none, EINVAL when it is no regular file) when it cannot be read.
-    std::optional<std::string> ReadFile(std::string_view name, std::size_t limit, int& error) const;
+    // An existing regular file, open for reading; error ENOENT when there is none, EINVAL
+    // when something else stands there.
+    UniqueFd OpenForReading(std::string_view name, int& error) const;
     // A new file (mode 0600) in place of any earlier one of that name, open for writing.
     UniqueFd CreateFile(std::string_view name, int& error) const;
     // An existing regular file, open for writing.

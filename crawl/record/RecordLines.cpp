@@ -195,24 +195,50 @@ std::optional<RecordLine> ReadList(const Json& object) {
     return list;
 }
 
-std::optional<RecordLine> ReadVenue(const Json& object) {
+std::optional<Json> ParseObject(std::string_view text) {
+    Json object = Json::parse(text, nullptr, false);
+    if (object.is_discarded() || !object.is_object()) return std::nullopt;
+    return object;
+}
+
+std::optional<RecordLine> ReadVenue(const Json& object, VenueFieldsRead read) {
     const auto area = AreaMember(object);
     auto code = TextMember(object, "code");
     const auto kind = KindMember(object);
     const auto failed = BoolMember(object, "failed");
-    const auto fieldsMember = object.find("fields");
-    if (!area || !code || !kind || !failed || fieldsMember == object.end()) return std::nullopt;
     const auto occurrence = object.contains("occurrence") ? Number(object, "occurrence") : 0;
-    if (!occurrence || *occurrence < 0) return std::nullopt;
+    if (!area || !code || !kind || !failed || !occurrence || *occurrence < 0) return std::nullopt;
+    VenueRow row{*area, std::move(*code), *occurrence, *kind, *failed, {}};
+    if (read == VenueFieldsRead::Later) return row;
+    const auto fieldsMember = object.find("fields");
+    if (fieldsMember == object.end()) return std::nullopt;
     auto fields = FieldsFromRecord(*fieldsMember);
     if (!fields) return std::nullopt;
-    return VenueRow{*area, std::move(*code), *occurrence, *kind, *failed, std::move(*fields)};
+    row.fields = std::move(*fields);
+    return row;
 }
 
-std::optional<RecordLine> ReadLine(const Json& object) {
+// A venue's line without its fields, which the writer puts last: most of a record's bytes are
+// fields, and a row is read whole only when it is needed. nullopt when the line is not laid
+// out so.
+std::optional<RecordLine> ReadVenueHead(std::string_view text) {
+    // A quote inside a JSON string is escaped, so this can only be the member itself.
+    constexpr std::string_view kFieldsMember = ",\"fields\":[";
+    const std::size_t at = text.find(kFieldsMember);
+    if (at == std::string_view::npos || !text.ends_with("]}")) return std::nullopt;
+    std::string head(text.substr(0, at));
+    head += '}';
+    const auto object = ParseObject(head);
+    if (!object) return std::nullopt;
+    const std::string* type = StringMember(*object, "type");
+    if (type == nullptr || *type != "venue") return std::nullopt;
+    return ReadVenue(*object, VenueFieldsRead::Later);
+}
+
+std::optional<RecordLine> ReadLine(const Json& object, VenueFieldsRead fields) {
     const std::string* type = StringMember(object, "type");
     if (type == nullptr) return std::nullopt;
-    if (*type == "venue") return ReadVenue(object);
+    if (*type == "venue") return ReadVenue(object, fields);
     if (*type == "list") return ReadList(object);
     if (*type == "done") {
         const auto area = AreaMember(object);
@@ -225,12 +251,6 @@ std::optional<RecordLine> ReadLine(const Json& object) {
         return RunEnd{*complete};
     }
     return std::nullopt;
-}
-
-std::optional<Json> ParseObject(std::string_view text) {
-    Json object = Json::parse(text, nullptr, false);
-    if (object.is_discarded() || !object.is_object()) return std::nullopt;
-    return object;
 }
 
 }  // namespace
@@ -281,14 +301,21 @@ ParsedLine ParseSettingsLine(std::string_view text) {
     return parsed;
 }
 
-ParsedLine ParseRecordLine(std::string_view text) {
+ParsedLine ParseRecordLine(std::string_view text, VenueFieldsRead fields) {
     ParsedLine parsed;
+    if (fields == VenueFieldsRead::Later) {
+        if (auto venue = ReadVenueHead(text)) {
+            parsed.line = std::move(*venue);
+            return parsed;
+        }
+        fields = VenueFieldsRead::Read;  // not laid out as the writer does: read it whole
+    }
     const auto object = ParseObject(text);
     if (!object) {
         parsed.problem = LineProblem::NotJson;
         return parsed;
     }
-    auto line = ReadLine(*object);
+    auto line = ReadLine(*object, fields);
     if (!line) {
         parsed.problem = LineProblem::BadLine;
         return parsed;

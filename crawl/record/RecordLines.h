@@ -90,7 +90,9 @@ struct ParsedLine {
 
 // Reads the first line of a record: its settings.
 ParsedLine ParseSettingsLine(std::string_view text);
-// Reads any later line.
-ParsedLine ParseRecordLine(std::string_view text);
+// Reads any later line. Later leaves a venue's fields unread (and unchecked): its row is
+// read whole when it is needed.
+enum class VenueFieldsRead { Read, Later };
+ParsedLine ParseRecordLine(std::string_view text, VenueFieldsRead fields = VenueFieldsRead::Read);
 
 }  // namespace kavrin

@@ -33,15 +33,16 @@ int HexValue(char c) {
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
+bool IsHex(std::string_view hex) {
+    return hex.size() % 2 == 0 && hex.find_first_not_of(kHexDigits) == std::string_view::npos;
+}
+
 std::optional<std::string> FromHex(std::string_view hex) {
-    if (hex.size() % 2 != 0) return std::nullopt;
+    if (!IsHex(hex)) return std::nullopt;
     std::string bytes;
     bytes.reserve(hex.size() / 2);
     for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int high = HexValue(hex[i]);
-        const int low = HexValue(hex[i + 1]);
-        if (high < 0 || low < 0) return std::nullopt;
-        bytes += static_cast<char>(high * 16 + low);
+        bytes += static_cast<char>(HexValue(hex[i]) * 16 + HexValue(hex[i + 1]));
     }
     return bytes;
 }

@@ -1,6 +1,9 @@
 #include "crawl/record/RecordedRun.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 namespace kavrin {
 
@@ -26,8 +29,20 @@ RecordedArea& RecordedRun::AreaFor(int area) {
     return added;
 }
 
-std::string_view RecordedRun::LineOf(const RecordedRow& row) const {
-    return std::string_view(text_).substr(row.offset, row.length);
+std::string RecordedRun::LineOf(const RecordedRow& row) const {
+    if (const auto* text = std::get_if<std::shared_ptr<const std::string>>(&source_))
+        return (*text)->substr(row.offset, row.length);
+    const int fd = std::get<std::shared_ptr<const UniqueFd>>(source_)->Get();
+    std::string line(row.length, '\0');
+    std::size_t got = 0;
+    while (got < line.size()) {
+        const ssize_t n =
+            ::pread(fd, line.data() + got, line.size() - got, static_cast<off_t>(row.offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return {};
+        got += static_cast<std::size_t>(n);
+    }
+    return line;
 }
 
 std::optional<VenueRow> RecordedRun::RowOf(const RecordedRow& row) const {

@@ -2,12 +2,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
+#include "common/UniqueFd.h"
 #include "crawl/record/RecordLines.h"
 
 namespace kavrin {
@@ -39,11 +42,16 @@ struct RecordedArea {
 };
 
 // A run record as read back: the run's settings, what it learnt of each prefecture, and
-// whether it reached its end. Rows keep only where their line stands.
+// whether it reached its end. Rows keep only where their line stands, and are read again from
+// the record when needed, so that a record of any length costs little memory.
 class RecordedRun {
 public:
-    RecordedRun(std::string text, RecordedSettings settings)
-        : text_(std::move(text)), settings_(std::move(settings)) {}
+    // Where the record's lines are read again: a record file, or a record's text.
+    using Source =
+        std::variant<std::shared_ptr<const UniqueFd>, std::shared_ptr<const std::string>>;
+
+    RecordedRun(RecordedSettings settings, Source source)
+        : settings_(std::move(settings)), source_(std::move(source)) {}
 
     const RecordedSettings& Settings() const { return settings_; }
     // The prefectures the record speaks of, in the order it first did.
@@ -60,8 +68,9 @@ public:
     // Whether a torn or garbled last line was left out.
     bool IgnoredTail() const { return ignoredTail_; }
 
-    std::string_view LineOf(const RecordedRow& row) const;
-    // The row itself; nullopt only when its line no longer reads (it read when recorded).
+    // The row's line as recorded; empty when it cannot be read again.
+    std::string LineOf(const RecordedRow& row) const;
+    // The row itself; nullopt when its fields do not read (the record was damaged since).
     std::optional<VenueRow> RowOf(const RecordedRow& row) const;
 
     // The rows as the run's output holds them: the ticked prefectures in crawl order, each
@@ -72,11 +81,11 @@ public:
     std::size_t VenuesRead() const;
 
 private:
-    friend class RunRecordReader;
+    friend class RecordLineTaker;
     RecordedArea& AreaFor(int area);
 
-    std::string text_;
     RecordedSettings settings_;
+    Source source_;
     std::vector<RecordedArea> areas_;
     bool ended_ = false;
     bool complete_ = false;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/UniqueFd.h"
 #include "crawl/record/RecordedRun.h"
 
 namespace kavrin {
@@ -39,9 +40,14 @@ struct RecordRead {
 
 // Reads a record's text. A torn or garbled last line is left out (the run was stopped while
 // writing it); any other line that does not read makes the record damaged, and a record of a
-// format this program does not know is refused: neither is ever half read.
+// format this program does not know is refused: neither is ever half read. A venue's fields,
+// most of a record, are read when its row is needed (RecordedRun::RowOf), so that comparing
+// two runs reads only the rows that differ.
 class RunRecordReader {
 public:
+    // A record file, read from its start; its rows are read again from it when needed.
+    static RecordRead Read(UniqueFd fd);
+    // A record's text (tests).
     static RecordRead Read(std::string text);
 };
 

@@ -124,12 +124,12 @@ TEST(RecordFolder, ReadsAndOpensOnlyRegularFiles) {
     fs::create_symlink(temp / "secret", folder->Path() / "last.jsonl");
 
     int error = 0;
-    EXPECT_FALSE(folder->ReadFile("run.jsonl", 100, error).has_value());  // and does not block
+    EXPECT_FALSE(folder->OpenForReading("run.jsonl", error).Valid());  // and does not block
     EXPECT_EQ(error, EINVAL);
     EXPECT_FALSE(folder->OpenForWriting("run.jsonl", error).Valid());
-    EXPECT_FALSE(folder->ReadFile("last.jsonl", 100, error).has_value());
+    EXPECT_FALSE(folder->OpenForReading("last.jsonl", error).Valid());
     EXPECT_EQ(error, EINVAL);
-    EXPECT_FALSE(folder->ReadFile("next.jsonl", 100, error).has_value());
+    EXPECT_FALSE(folder->OpenForReading("next.jsonl", error).Valid());
     EXPECT_EQ(error, ENOENT);
     // A new file replaces whatever stood there, without following it.
     EXPECT_TRUE(folder->CreateFile("last.jsonl", error).Valid());

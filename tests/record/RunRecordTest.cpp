@@ -189,6 +189,20 @@ TEST(RunRecord, RefusesWhatItCannotReadWhole) {
     EXPECT_EQ(RunRecordReader::Read(newer).problem.format, 2);
 }
 
+// A venue's fields are read when its row is needed: damage to them there shows as a row that
+// does not read, never as another row.
+TEST(RunRecord, ARowWhoseFieldsAreDamagedDoesNotRead) {
+    RecordBuilder text;
+    text.Area(kTokyo, {Venue(kTokyo, "kv13a000", "ホテル"), Venue(kTokyo, "kv13a001", "館")});
+    std::string damaged = text.Text();
+    // A control character inside a string of the first row's fields: no longer JSON.
+    damaged.insert(damaged.find("\"fields\":[\"kv13a000") + 12, "\x01");
+    const RecordedRun run = ReadRecord(damaged);
+    const RecordedArea* tokyo = run.FindArea(kTokyo);
+    EXPECT_FALSE(run.RowOf(tokyo->rows.at("kv13a000")).has_value());
+    EXPECT_TRUE(run.RowOf(tokyo->rows.at("kv13a001")).has_value());
+}
+
 TEST(RunRecordWriter, AppendsAfterTheLastWholeLineAndSyncsEachLine) {
     test::TempFolder folder;
     const auto path = folder / "run.jsonl";
