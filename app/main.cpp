@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/HelpText.h"
 #include "app/QtTranslations.h"
 #include "app/SignalBridge.h"
 #include "app/SingleInstance.h"
@@ -18,6 +19,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/SettingsLocation.h"
 #include "common/settings/SiteRoot.h"
+#include "common/text/UserLanguage.h"
 
 namespace {
 
@@ -65,16 +67,6 @@ bool SaveSiteRoot(const std::string& given) {
     return true;
 }
 
-constexpr auto kHelpText =
-    "Usage: kavrin [--site-root URL] [--help] [--version] [Qt options]\n"
-    "\n"
-    "Opens the Kavrin window: tick prefectures and venue categories, choose a CSV file and\n"
-    "start a run. A second start brings the running window to the front.\n"
-    "\n"
-    "  --site-root URL   save the site's address (SiteRoot) before the window opens\n"
-    "  --help            show this help and the settings file in use\n"
-    "  --version         show the version\n";
-
 // --help and --version answer on stdout without opening a window. True when one was given.
 bool AnswerInfoOption(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
@@ -83,7 +75,8 @@ bool AnswerInfoOption(int argc, char* argv[]) {
             return true;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::cout << kHelpText << "\n" << kavrin::SettingsFileLine(kavrin::SettingsFilePath());
+            std::cout << kavrin::WindowHelpText(kavrin::EnvironmentSelectsJapanese(),
+                                                kavrin::SettingsFilePath());
             return true;
         }
     }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "common/text/SystemErrorText.h"
+
 namespace kavrin {
 
 namespace {
@@ -26,7 +28,7 @@ void DrainEvent(int fd) {
 
 CommandLineHost::CommandLineHost(ProgressDisplay& display)
     : display_(display), wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-    if (!wake_.Valid()) throw std::system_error(errno, std::generic_category(), "eventfd");
+    if (!wake_.Valid()) throw SystemError(errno, "eventfd");
 }
 
 void CommandLineHost::Synchronize(const std::function<void()>& call) {

@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "common/FollowLinks.h"
+#include "common/text/SystemErrorText.h"
 
 namespace kavrin {
 
@@ -76,7 +76,7 @@ std::string PartFile::ReplaceOutput() {
     // From here the part file is never removed: renamed, it is the output; not, it holds the rows.
     keep_ = true;
     if (::fsync(fd_.Get()) != 0 || std::rename(part_.c_str(), output_.c_str()) != 0) {
-        return std::strerror(errno);
+        return SystemErrorText(errno);
     }
     return {};
 }

@@ -8,13 +8,21 @@
 
 namespace kavrin {
 
-// The window's status line, "東京都 - 結婚式場情報 取得中 3件/25件" in Japanese, and
-// " 再試行 1/2" while a page is tried again.
+// The window's status line in its two parts: what is being done where ("東京都 - 結婚式場情報
+// 取得中" in Japanese) and the counts ("3件/25件", with " 再試行 1/2" while a page is tried
+// again).
+struct StatusParts {
+    std::string activity;
+    std::string counts;
+};
+StatusParts StatusTextParts(const CrawlCounters& counters);
+
+// The whole status line: "東京都 - 結婚式場情報 取得中 3件/25件".
 std::string StatusText(const CrawlCounters& counters);
 
 // Progress of a run on a stream. On a terminal one line is redrawn in place, cut so that it never
-// wraps; elsewhere (a log, a pipe, a dumb terminal) each prefecture gets one plain line once it is
-// done.
+// wraps: the prefecture's name and activity are cut, the counts never are. Elsewhere (a log, a
+// pipe, a dumb terminal) each prefecture gets one plain line once it is done.
 class ProgressDisplay {
 public:
     enum class Mode { Quiet, Terminal, Lines };
@@ -30,8 +38,16 @@ public:
     void Finish();
 
 private:
-    std::string Prefix() const;  // "[k/N] "
-    void Redraw(const std::string& line);
+    // A progress line: "[k/N]", the part that may be cut, and the counts; blanks between them.
+    struct Line {
+        std::string position;
+        std::string activity;
+        std::string counts;
+    };
+
+    std::string Position() const;  // "[k/N]"
+    void Show(const Line& line, bool isRetry);
+    void Redraw(const Line& line);
     void FlushPendingLine();
 
     std::ostream& out_;

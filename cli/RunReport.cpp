@@ -1,10 +1,10 @@
 #include "cli/RunReport.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "cli/Messages.h"
 #include "cli/Translate.h"
+#include "common/text/SystemErrorText.h"
 #include "crawl/Catalog.h"
 
 namespace kavrin {
@@ -134,12 +134,12 @@ std::string PartFileFailureText(const PartFileFailure& failure) {
                         {failure.path});
         case PartFileFailure::Reason::CannotLock:
             return Fill(_("cannot lock {1}: {2}; nothing was fetched"),
-                        {failure.path, std::strerror(failure.error)});
+                        {failure.path, SystemErrorText(failure.error)});
         case PartFileFailure::Reason::CannotCreate:
             break;
     }
     return Fill(_("cannot create {1}: {2}; nothing was fetched"),
-                {failure.path, std::strerror(failure.error)});
+                {failure.path, SystemErrorText(failure.error)});
 }
 
 std::string NoSiteRootText(const std::string& settingsPath) {

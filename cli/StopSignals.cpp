@@ -7,6 +7,8 @@
 #include <csignal>
 #include <system_error>
 
+#include "common/text/SystemErrorText.h"
+
 namespace kavrin {
 
 namespace {
@@ -30,11 +32,11 @@ sigset_t StopSignalSet() {
 StopSignals::StopSignals() {
     const auto set = StopSignalSet();
     if (const int error = pthread_sigmask(SIG_BLOCK, &set, nullptr); error != 0) {
-        throw std::system_error(error, std::generic_category(), "blocking stop signals");
+        throw SystemError(error, "blocking stop signals");
     }
     fd_ = UniqueFd(signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC));
     if (!fd_.Valid()) {
-        throw std::system_error(errno, std::generic_category(), "signalfd");
+        throw SystemError(errno, "signalfd");
     }
 }
 

@@ -4,6 +4,8 @@
 #include <wchar.h>
 
 #include <clocale>
+#include <limits>
+#include <utility>
 
 #include "common/text/Utf8Sequence.h"
 
@@ -52,14 +54,9 @@ int ColumnsUnderOwnLocale(char32_t character) {
     return columns >= 0 ? columns : FallbackColumns(character);
 }
 
-}  // namespace
-
-int CharacterColumns(char32_t character) {
-    const Utf8WidthLocale widths;
-    return ColumnsUnderOwnLocale(character);
-}
-
-std::string CutToColumns(std::string_view utf8, int columns) {
+// Walks utf8 a character at a time while the columns used stay within limit. Returns the bytes
+// walked and the columns they take.
+std::pair<std::size_t, int> WalkColumns(std::string_view utf8, int limit) {
     const Utf8WidthLocale widths;
     int used = 0;
     std::size_t at = 0;
@@ -67,11 +64,26 @@ std::string CutToColumns(std::string_view utf8, int columns) {
         const int length = Utf8SequenceAt(utf8, at);
         // A byte that starts no well-formed character takes a column on its own.
         const int width = length > 0 ? ColumnsUnderOwnLocale(Utf8CharacterAt(utf8, at, length)) : 1;
-        if (used + width > columns) break;
+        if (used + width > limit) break;
         used += width;
         at += length > 0 ? static_cast<std::size_t>(length) : 1;
     }
-    return std::string(utf8.substr(0, at));
+    return {at, used};
+}
+
+}  // namespace
+
+int CharacterColumns(char32_t character) {
+    const Utf8WidthLocale widths;
+    return ColumnsUnderOwnLocale(character);
+}
+
+int TextColumns(std::string_view utf8) {
+    return WalkColumns(utf8, std::numeric_limits<int>::max()).second;
+}
+
+std::string CutToColumns(std::string_view utf8, int columns) {
+    return std::string(utf8.substr(0, WalkColumns(utf8, columns).first));
 }
 
 int TerminalColumns(int fd) {

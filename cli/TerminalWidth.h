@@ -9,6 +9,9 @@ namespace kavrin {
 // combining marks and controls, 1 otherwise.
 int CharacterColumns(char32_t character);
 
+// The columns utf8 takes on a terminal, counted as CutToColumns counts them.
+int TextColumns(std::string_view utf8);
+
 // The longest start of utf8 that fits in columns terminal columns. Never cuts inside a character:
 // a wide character that would need the last free column is left out whole. A byte that starts no
 // valid UTF-8 character counts as one column on its own.

@@ -8,6 +8,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CrawlCommand.h"
+#include "cli/HelpText.h"
 #include "cli/MessageLanguage.h"
 #include "cli/Messages.h"
 #include "cli/RunReport.h"

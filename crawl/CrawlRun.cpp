@@ -27,9 +27,14 @@ PageLines CrawlRun::FetchPage(const std::string& url, bool pauseBeforeLoading) {
     // Page text must not steer the crawler to another host or port: such an address is not
     // requested, counts as no failure and reads as no page.
     if (!IsOnSite(SiteRoot, url)) return {};
-    lastFetchFailed_ = DownloadWithRetries(url).CountsAsFailure();
+    const FetchOutcome outcome = DownloadWithRetries(url);
+    lastFetchFailed_ = outcome.CountsAsFailure();
     if (lastFetchFailed_) ++failedPages_;
     if (pauseBeforeLoading) worker_.Pause(settings.pause);
+    // A page that failed is no page, whatever part of it arrived and whatever its body says:
+    // an error page's heading is no venue's name, and half a page is not the venue's details.
+    // A stopped fetch is no page either.
+    if (outcome.status != FetchStatus::Ok) return {};
     return pages_.LoadLines();
 }
 

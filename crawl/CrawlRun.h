@@ -44,7 +44,8 @@ public:
     // pause in between when asked (the page readers do, the result list does not). A url
     // that leaves SiteRoot's scheme, host or port (IsOnSite) is not fetched and gives no lines.
     // A failure that may pass is tried again up to settings.retries times, after a wait that
-    // a cancel cuts short; only the last try counts.
+    // a cancel cuts short; only the last try counts. A fetch that failed or was stopped gives
+    // no lines, whatever part of its body arrived.
     PageLines FetchPage(const std::string& url, bool pauseBeforeLoading);
     // Whether the last FetchPage ended in a failed page.
     bool LastFetchFailed() const { return lastFetchFailed_; }

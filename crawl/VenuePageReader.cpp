@@ -124,6 +124,9 @@ void ReadVenuePage(CrawlRun& run, const std::string& venuePath) {
     }
 
     if (!run.Terminated() && !accessUrl.empty()) ReadAccessPage(run, accessUrl);
+    // A stop while the venue was being read leaves its fields half gathered; such a row would
+    // pass for a venue whose pages lack those fields, so the venue is not written at all.
+    if (run.Terminated()) return;
     run.WriteVenueRow();
 }
 

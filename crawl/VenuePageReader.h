@@ -8,7 +8,7 @@
 namespace kavrin {
 
 // Reads one venue's page (path: "/<segment>/<code>/") and its access page into a fresh
-// venue record and writes the venue's row, also when the run is terminated meanwhile.
+// venue record and writes the venue's row. A venue the run's stop cuts short is not written.
 void ReadVenuePage(CrawlRun& run, const std::string& venuePath);
 
 // A venue's code: its path (or link) without "wedding" in any case and without "/", trimmed.

@@ -17,6 +17,7 @@
 #include "common/fetch/NulChunkFilter.h"
 #include "common/fetch/RequestUrl.h"
 #include "common/text/StringOps.h"
+#include "common/text/SystemErrorText.h"
 
 namespace kavrin {
 
@@ -51,7 +52,7 @@ public:
     bool Create() {
         if (!fd_.Valid()) {
             fd_ = UniqueFd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-            if (!fd_.Valid()) failure_ = std::strerror(errno);
+            if (!fd_.Valid()) failure_ = SystemErrorText(errno);
         }
         return fd_.Valid();
     }
@@ -59,13 +60,13 @@ public:
     bool Write(std::string_view bytes) {
         if (!Create()) return false;
         if (WriteAll(fd_.Get(), bytes)) return true;
-        failure_ = std::strerror(errno);
+        failure_ = SystemErrorText(errno);
         return false;
     }
 
     bool Close() {
         if (fd_.Close()) return true;
-        failure_ = std::strerror(errno);
+        failure_ = SystemErrorText(errno);
         return false;
     }
 

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "common/text/SystemErrorText.h"
+
 namespace kavrin {
 
 namespace {
@@ -25,8 +27,8 @@ ScratchDir::ScratchDir() {
     buffer.push_back('\0');
     // mkdtemp creates the folder with mode 0700.
     if (::mkdtemp(buffer.data()) == nullptr) {
-        throw std::system_error(errno, std::generic_category(),
-                                "cannot create a scratch folder under " + TempRoot().string());
+        const int error = errno;  // before TempRoot() may change it
+        throw SystemError(error, "cannot create a scratch folder under " + TempRoot().string());
     }
     path_ = buffer.data();
 }

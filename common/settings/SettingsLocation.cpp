@@ -66,11 +66,6 @@ std::filesystem::path SettingsFilePath() {
     return SettingsFilePathFor(ExecutableDirectory(), UserConfigHome());
 }
 
-std::string SettingsFileLine(const std::filesystem::path& settingsFile) {
-    if (settingsFile.empty()) return "Settings file: none (no home folder is known)\n";
-    return "Settings file: " + settingsFile.string() + "\n";
-}
-
 bool EnsureSettingsFolderFor(const std::filesystem::path& settingsFile,
                              const std::filesystem::path& configHome) {
     const auto folder = settingsFile.parent_path();

@@ -27,9 +27,6 @@ std::filesystem::path UserConfigHome();
 // SettingsFilePathFor(ExecutableDirectory(), UserConfigHome()).
 std::filesystem::path SettingsFilePath();
 
-// The help's line naming the settings file in use (with its line break).
-std::string SettingsFileLine(const std::filesystem::path& settingsFile);
-
 // Call before writing settingsFile (false for an empty one). When it lies in configHome/kavrin/ and
 // that folder is missing, creates it (and a missing config home) with mode 0700. Any other missing
 // folder (the program's own) is not created: nothing is to be written then. True when the folder

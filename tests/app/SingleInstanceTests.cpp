@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
+#include "app/HelpText.h"
 #include "app/SingleInstance.h"
 #include "common/settings/IniFile.h"
 #include "tests/app/WindowTestKit.h"
@@ -128,6 +130,7 @@ TEST(ProgramStart, HelpAndVersionAnswerWithoutAWindow) {
     environment.remove("QT_QPA_PLATFORM");  // no display either: nothing may need one
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
+    environment.insert("LC_ALL", "C");  // the English help
 
     const auto run = [&](const QString& option) {
         QProcess process;
@@ -146,6 +149,66 @@ TEST(ProgramStart, HelpAndVersionAnswerWithoutAWindow) {
         << help.toStdString();
     EXPECT_FALSE(std::filesystem::exists(folder / "Kavrin_Search.lock"));
     EXPECT_FALSE(std::filesystem::exists(folder / "config"));
+}
+
+// --help speaks Japanese or English by the rule kavrin-crawl follows: the first of LC_ALL,
+// LC_MESSAGES and LANG that is set; GNU LANGUAGE does not override it.
+TEST(ProgramStart, HelpFollowsLcAllLcMessagesAndLangInThatOrder) {
+    TempFolder folder;
+    const struct {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* language;
+        bool japanese;
+    } cases[] = {
+        {nullptr, nullptr, "ja_JP.UTF-8", nullptr, true},
+        {nullptr, nullptr, "C", nullptr, false},
+        {nullptr, nullptr, nullptr, nullptr, false},
+        {nullptr, nullptr, "ja_JP.UTF-8", "en", true},
+        {"C", nullptr, "ja_JP.UTF-8", nullptr, false},
+        {"", "ja_JP.UTF-8", "C", nullptr, true},  // set but empty counts as not set
+        {nullptr, "en_US.UTF-8", "ja_JP.UTF-8", nullptr, false},
+        {nullptr, nullptr, "ja_JP.SJIS", nullptr, true},  // a locale no system has set up
+    };
+    const auto settings = QString::fromStdString((folder / "config/kavrin/kavrin.ini").string());
+    for (const auto& c : cases) {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", QString::fromStdString((folder / "config").string()));
+        const std::pair<const char*, const char*> variables[] = {{"LC_ALL", c.lcAll},
+                                                                 {"LC_MESSAGES", c.lcMessages},
+                                                                 {"LANG", c.lang},
+                                                                 {"LANGUAGE", c.language}};
+        for (const auto& [name, value] : variables) {
+            if (value) {
+                environment.insert(name, value);
+            } else {
+                environment.remove(name);
+            }
+        }
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(KAVRIN_EXE, {"--help"});
+        ASSERT_TRUE(process.waitForFinished(20'000));
+        EXPECT_EQ(process.exitCode(), 0);
+        const auto help = QString::fromUtf8(process.readAllStandardOutput());
+        const auto where = std::string(c.lcAll ? c.lcAll : "-") + " " +
+                           (c.lcMessages ? c.lcMessages : "-") + " " + (c.lang ? c.lang : "-");
+        if (c.japanese) {
+            EXPECT_TRUE(help.startsWith("使い方: kavrin [--site-root URL]")) << where;
+            EXPECT_TRUE(help.endsWith("\n設定ファイル: " + settings + "\n")) << where;
+        } else {
+            EXPECT_TRUE(help.startsWith("Usage: kavrin [--site-root URL]")) << where;
+            EXPECT_TRUE(help.endsWith("\nSettings file: " + settings + "\n")) << where;
+        }
+    }
+}
+
+TEST(ProgramStart, HelpSaysWhenNoSettingsFileIsKnown) {
+    EXPECT_TRUE(
+        WindowHelpText(false, {}).ends_with("\nSettings file: none (no home folder is known)\n"));
+    EXPECT_TRUE(WindowHelpText(true, {}).ends_with(
+        "\n設定ファイル: なし（ホームフォルダーが分かりません）\n"));
 }
 
 }  // namespace

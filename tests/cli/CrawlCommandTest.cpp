@@ -10,11 +10,15 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/SampleSite.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
@@ -454,6 +458,46 @@ TEST(CrawlCommandLanguage, HelpFollowsLcAllLcMessagesAndLangInThatOrder) {
     }
 }
 
+// The system's reasons (strerror) in the message language, in UTF-8, also where the system has
+// no locale of that name, and never as question marks.
+TEST(CrawlCommandLanguage, SystemReasonsComeInTheMessageLanguage) {
+    const TempFolder folder;
+    const auto root = "http://127.0.0.1:" + std::to_string(ClosedPort());
+    const std::vector<std::string> missingFolder{
+        "--area", "13", "--category", "1", "--site-root", root, "--output", "missing/list.csv"};
+    const std::vector<std::string> scratch{"--area",      "13", "--category", "1",
+                                           "--site-root", root, "--output",   "list.csv"};
+    const struct {
+        const char* lang;
+        const char* tmpdir;
+        const std::vector<std::string>* args;
+        int status;
+        std::string reason;
+    } cases[] = {
+        {"C", nullptr, &missingFolder, 3,
+         "cannot create missing/list.csv.part: No such file or directory"},
+        {"ja_JP.UTF-8", nullptr, &missingFolder, 3,
+         "missing/list.csv.part を作成できませんでした: "
+         "そのようなファイルやディレクトリはありません。"},
+        {"ja_JP.SJIS", nullptr, &missingFolder, 3,
+         "missing/list.csv.part を作成できませんでした: "
+         "そのようなファイルやディレクトリはありません。"},
+        // The scratch folder's failure reaches the summary through an exception.
+        {"ja_JP.UTF-8", "/nonexistent-kavrin-tmp", &scratch, 5,
+         "/nonexistent-kavrin-tmp: そのようなファイルやディレクトリはありません"},
+    };
+    for (const auto& c : cases) {
+        const test::ScopedEnvironment lcAll("LC_ALL", nullptr);
+        const test::ScopedEnvironment lcMessages("LC_MESSAGES", nullptr);
+        const test::ScopedEnvironment lang("LANG", c.lang);
+        const test::ScopedEnvironment tmpdir("TMPDIR", c.tmpdir);
+        ChildProcess child(kCrawl, *c.args, folder.Path());
+        EXPECT_EQ(child.Wait(), c.status) << c.lang << " " << child.Stderr();
+        EXPECT_THAT(child.Stderr(), HasSubstr(c.reason)) << c.lang;
+        EXPECT_THAT(child.Stderr(), Not(HasSubstr("?"))) << c.lang;
+    }
+}
+
 TEST_F(CrawlCommand, JapaneseRunReportsProgressAndSummaryInJapaneseAndWritesTheSameFile) {
     const std::vector<std::string> args{"--area",      "13",     "--category", "1",
                                         "--site-root", Root(),   "--delay-ms", "0",
@@ -517,6 +561,42 @@ INSTANTIATE_TEST_SUITE_P(Signals, CrawlCommandStop,
                                            StopCase{"Terminate", SIGTERM},
                                            StopCase{"HangUp", SIGHUP}, StopCase{"Quit", SIGQUIT}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// SIGTERM while the first venue's page is on its way: that venue was cut short, so no half row
+// is written, the run wrote no row and yesterday's file stays as it was.
+TEST(CrawlCommandStopMidVenue, WritesNoHalfRowAndKeepsTheEarlierFile) {
+    const TempFolder folder;
+    std::atomic<bool> venueAsked{false};
+    const test::LoopbackServer site([&](httplib::Server& http, const std::atomic<bool>& stopping) {
+        http.Get("/wedding/clientList/", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                "<span class=\"r-indicate__number\">1件中</span>\n"
+                "<a href=\"/wedding/abc123/?from=list\">\n"
+                "<h2 class=\"n\">A</h2>\n",
+                "text/html");
+        });
+        http.Get("/wedding/abc123/", [&](const httplib::Request&, httplib::Response& res) {
+            venueAsked = true;
+            while (!stopping)  // the page never comes
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            res.set_content("", "text/html");
+        });
+    });
+    const std::string earlier = "yesterday's rows\r\n";
+    WriteBytes(folder / "out.csv", earlier);
+    const test::ScopedEnvironment english("LC_ALL", "C");
+    ChildProcess child(kCrawl,
+                       {"--area", "13", "--category", "1", "--site-root", site.Root(), "--delay-ms",
+                        "0", "--output", "out.csv"},
+                       folder.Path());
+    ASSERT_TRUE(WaitUntil([&] { return venueAsked.load(); }, ChildProcess::kHangGuard));
+    ASSERT_EQ(kill(child.Pid(), SIGTERM), 0);
+    EXPECT_EQ(child.Wait(), 130);
+    EXPECT_THAT(child.Stderr(), HasSubstr("interrupted; the earlier " +
+                                          (folder / "out.csv").string() + " was kept as it was"));
+    EXPECT_EQ(ReadBytes(folder / "out.csv"), earlier);
+    EXPECT_FALSE(fs::exists(folder / "out.csv.part"));
+}
 
 TEST(CrawlCommandIgnoredSignal, AHangUpIgnoredAtTheStartLetsTheRunFinish) {
     const TempFolder folder;

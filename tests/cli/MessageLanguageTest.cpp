@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "cli/CliOptions.h"
+#include "cli/HelpText.h"
 #include "cli/Messages.h"
 #include "cli/ProgressDisplay.h"
 #include "cli/RunReport.h"
@@ -14,9 +17,10 @@
 #include "cli/Translate.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/SiteRoot.h"
+#include "common/text/UserLanguage.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempFolder.h"
 
 namespace kavrin {
 namespace {
@@ -127,6 +131,25 @@ CrawlCounters Counters(int area, int done, int total) {
     return counters;
 }
 
+// Tokyo's status, third of 47 prefectures, on a 40-column terminal.
+std::string FortyColumnProgress() {
+    std::ostringstream out;
+    ProgressDisplay display(out, ProgressDisplay::Mode::Terminal, [] { return 40; });
+    CrawlCounters setUp;
+    setUp.AreaCount = 47;
+    display.SetUp(setUp);
+    for (int area = 0; area < 3; ++area)
+        display.Step(Counters(area, 0, 0));
+    display.Status(Counters(12, 19, 250));
+    const auto text = out.str();
+    const auto start = text.rfind('\r') + 1;
+    return text.substr(start, text.rfind("\x1b[K") - start);
+}
+
+std::string PartFileNotCreated() {
+    return PartFileFailureText({PartFileFailure::Reason::CannotCreate, "/x/v.csv.part", ENOENT});
+}
+
 TEST(Messages, EachExistsInEnglishAndJapaneseAndTheWindowsTextsStayAsTheyAre) {
     using std::chrono::milliseconds;
     const test::TempFolder folder;
@@ -191,6 +214,23 @@ TEST(Messages, EachExistsInEnglishAndJapaneseAndTheWindowsTextsStayAsTheyAre) {
          "都道府県は１つ以上を選択してください。", "都道府県は１つ以上を選択してください。"},
         {"nothing found", [] { return VerdictOf(Summary(0, 0, {})); },
          std::string(kNothingFoundText), std::string(kNothingFoundText)},
+        {"ambiguous prefecture",
+         [] {
+             return UsageErrorOf({"--area", "福"});
+         },
+         "--area: \"福\" fits several prefectures: 福島県, 福井県, 福岡県",
+         "--area: 「福」に当てはまる都道府県が複数あります: 福島県、福井県、福岡県"},
+        {"ambiguous category",
+         [] {
+             return UsageErrorOf({"--category", "挙式"});
+         },
+         "--category: \"挙式\" fits several categories: 挙式会場, 挙式のみＯＫ",
+         "--category: 「挙式」に当てはまる式場の形式・条件が複数あります: 挙式会場、挙式のみＯＫ"},
+        // The system's reason in the message's language, in UTF-8.
+        {"part file not created", PartFileNotCreated,
+         "cannot create /x/v.csv.part: No such file or directory; nothing was fetched",
+         "/x/v.csv.part を作成できませんでした: "
+         "そのようなファイルやディレクトリはありません。何も取得していません"},
         {"output not created", [] { return VerdictOf(NotCreated()); },
          "cannot create the output file /data/v.csv; nothing was fetched",
          "出力ファイル /data/v.csv を作成できませんでした。何も取得していません"},
@@ -233,6 +273,8 @@ TEST(Messages, EachExistsInEnglishAndJapaneseAndTheWindowsTextsStayAsTheyAre) {
          "東京都 - 結婚式場情報 取得中 3件/25件 再試行 1/2"},
         {"progress, total unknown", [] { return StatusText(Counters(46, 0, -1)); },
          "沖縄県 - fetching venue information 0/-1", "沖縄県 - 結婚式場情報 取得中 0件/-1件"},
+        {"progress, 40 columns", FortyColumnProgress, "[3/47] 東京都 - fetching venue 19/250",
+         "[3/47] 東京都 - 結婚式場情報 19件/250件"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(InLanguage("C", c.message), c.english) << c.what;

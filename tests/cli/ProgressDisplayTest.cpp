@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "cli/TerminalWidth.h"
+
 namespace kavrin {
 namespace {
 
@@ -56,6 +58,47 @@ TEST(ProgressDisplay, TerminalLineIsCutToLeaveTheLastColumnFree) {
     display.Step(Counters(26, 0, 0));
     display.Finish();
     EXPECT_EQ(out.str(), "\r[1/2] 東京\x1b[K\r[2/2] 大阪府\x1b[K\n");
+}
+
+CrawlCounters Retrying(int area, int done, int total, int retry);
+
+// The line a terminal of the given width shows for one status.
+std::string ShownAt(int columns, const CrawlCounters& status) {
+    std::ostringstream out;
+    ProgressDisplay display(out, ProgressDisplay::Mode::Terminal, [columns] { return columns; });
+    display.SetUp(Counters(0, 0, 0));
+    display.Step(Counters(12, 0, 0));
+    out.str("");
+    display.Status(status);
+    const auto text = out.str();
+    return text.substr(1, text.find("\x1b[K") - 1);  // between "\r" and the erase
+}
+
+// A narrow terminal loses the activity first, then the prefecture's name, never the counts.
+TEST(ProgressDisplay, NarrowTerminalCutsTheActivityNeverTheCounts) {
+    const struct {
+        int columns;
+        bool retry;
+        std::string shown;
+    } cases[] = {
+        {80, false, "[1/2] 東京都 - fetching venue information 19/250"},
+        {49, false, "[1/2] 東京都 - fetching venue information 19/250"},
+        {48, false, "[1/2] 東京都 - fetching venue 19/250"},
+        {30, false, "[1/2] 東京都 19/250"},
+        {30, true, "[1/2] 東京都 19/250 retry 1/2"},
+        {16, false, "[1/2] 東 19/250"},
+        {14, false, "[1/2] 19/250"},
+        {10, false, "[1/2] 19/"},  // narrower than the counts: cut at the end
+        {0, false, "[1/2] 東京都 - fetching venue information 19/250"},  // width unknown
+    };
+    for (const auto& c : cases) {
+        const auto status = c.retry ? Retrying(12, 19, 250, 1) : Counters(12, 19, 250);
+        const auto shown = ShownAt(c.columns, status);
+        EXPECT_EQ(shown, c.shown) << c.columns << " columns";
+        if (c.columns > 0) {
+            EXPECT_LT(TextColumns(shown), c.columns) << c.columns << " columns";
+        }
+    }
 }
 
 CrawlCounters Retrying(int area, int done, int total, int retry) {

@@ -51,5 +51,11 @@ TEST(CutToColumns, BytesThatAreNoUtf8CountOneColumnEach) {
     EXPECT_EQ(CutToColumns("か\u3099x", 2), "か\u3099");
 }
 
+TEST(TextColumns, CountsAsCutToColumnsDoes) {
+    EXPECT_EQ(TextColumns(""), 0);
+    EXPECT_EQ(TextColumns("[1/47] 東京都 ok"), 16);
+    EXPECT_EQ(TextColumns("か\u3099\xE6"), 3);
+}
+
 }  // namespace
 }  // namespace kavrin

@@ -62,10 +62,10 @@ TEST_F(Driver, CountsThePagesThatCouldNotBeFetched) {
     ServeList(12, ListPage("3件中", {"<a href=\"/wedding/a/?x\">", "<h2 class=\"n\">A</h2>",
                                      "<a href=\"/wedding/b/?x\">", "<h2 class=\"n\">B</h2>",
                                      "<a href=\"/wedding/c/?x\">", "<h2 class=\"n\">C</h2>"}));
-    site->failures["http://site.test/wedding/a/"] = FetchStatus::HttpError;
-    site->failures["http://site.test/wedding/c/"] =
-        FetchStatus::Aborted;  // a cancelled fetch is no failure
-    Crawl();                   // b has no page: refused
+    site->failures["http://site.test/wedding/a/"] = Failed(FetchStatus::HttpError, 404);
+    // a cancelled fetch is no failure
+    site->failures["http://site.test/wedding/c/"] = Failed(FetchStatus::Aborted);
+    Crawl();  // b has no page: refused
     EXPECT_EQ(host.outcome.failedPages, 2);
     EXPECT_EQ(rows.size(), 3u);
     EXPECT_EQ(host.outcome.rowsWritten, 3);

@@ -11,22 +11,24 @@
 
 namespace kavrin::test {
 
+FetchOutcome Failed(FetchStatus status, long httpStatus, bool mayPassOnRetry) {
+    FetchOutcome outcome{status, httpStatus, "failed"};
+    outcome.mayPassOnRetry = mayPassOnRetry;
+    return outcome;
+}
+
 FetchOutcome FakePageSource::Download(const std::string& url) {
     site_->requests.push_back(url);
     if (site_->onRequest) site_->onRequest(url);
     current_.reset();
-    if (const auto failure = site_->failures.find(url); failure != site_->failures.end()) {
-        FetchOutcome outcome;
-        outcome.status = failure->second;
-        if (failure->second == FetchStatus::HttpError) {
-            outcome.httpStatus = 404;
-            current_ = std::make_unique<std::string>("<html>not found</html>");
-        }
-        return outcome;
-    }
     const auto page = site_->pages.find(url);
-    if (page == site_->pages.end()) return {FetchStatus::TransportError, 0, "refused"};
-    current_ = std::make_unique<std::string>(page->second);
+    if (page != site_->pages.end()) current_ = std::make_unique<std::string>(page->second);
+    if (const auto failure = site_->failures.find(url); failure != site_->failures.end()) {
+        if (!current_ && failure->second.status == FetchStatus::HttpError)
+            current_ = std::make_unique<std::string>("<html>not found</html>");
+        return failure->second;
+    }
+    if (!current_) return {FetchStatus::TransportError, 0, "refused"};
     return {FetchStatus::Ok, 200, {}};
 }
 
@@ -78,9 +80,13 @@ CrawlFixture::~CrawlFixture() {
     std::filesystem::remove_all(dir);
 }
 
+std::string CrawlFixture::ListUrl(int area) const {
+    return std::string(kSite) + "/wedding/clientList/?" +
+           BuildSearchQuery(area, settings.categoryTicked);
+}
+
 void CrawlFixture::ServeList(int area, const std::string& html) {
-    site->pages[std::string(kSite) + "/wedding/clientList/?" +
-                BuildSearchQuery(area, settings.categoryTicked)] = html;
+    site->pages[ListUrl(area)] = html;
 }
 
 void CrawlFixture::Crawl(std::vector<int> areas) {

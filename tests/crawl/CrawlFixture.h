@@ -23,9 +23,15 @@ inline constexpr const char* kSite = "http://site.test";
 struct FakeSite {
     std::map<std::string, std::string> pages;
     std::vector<std::string> requests;
-    std::map<std::string, FetchStatus> failures;  // URLs answered with a failing outcome
+    // URLs answered with a failing outcome. What `pages` holds for such a URL is what arrived
+    // of it (an error page, a body cut short) and stays in the page file, as the fetcher
+    // leaves it; an HTTP error without one leaves a small error page.
+    std::map<std::string, FetchOutcome> failures;
     std::function<void(const std::string&)> onRequest;
 };
+
+// A failing outcome for FakeSite::failures.
+FetchOutcome Failed(FetchStatus status, long httpStatus = 0, bool mayPassOnRetry = false);
 
 class FakePageSource : public PageSource {
 public:
@@ -77,6 +83,8 @@ public:
     CrawlSettings settings;
     std::filesystem::path dir;
 
+    // The address of the result list of prefecture index `area` under settings' categories.
+    std::string ListUrl(int area) const;
     // Serves a page for the list of prefecture index `area` with all categories ticked.
     void ServeList(int area, const std::string& html);
     void Serve(const std::string& path, const std::string& html) {

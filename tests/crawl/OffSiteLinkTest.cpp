@@ -2,7 +2,6 @@
 // reach that port.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -19,6 +18,7 @@
 #include "tests/crawl/CrawlFixture.h"
 #include "tests/crawl/Pages.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace kavrin::test {
 namespace {
@@ -55,47 +55,25 @@ private:
 };
 
 // The site: one prefecture with one venue whose access link is accessLink.
-class LinkingSite {
-public:
-    explicit LinkingSite(const std::string& accessLink) {
-        server_.Get("/wedding/clientList/", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(ListPage("1件中", Entry("/wedding/abc123/?from=list", "x")),
-                            "text/html; charset=UTF-8");
-        });
-        server_.Get(
-            "/wedding/abc123/", [accessLink](const httplib::Request&, httplib::Response& res) {
-                res.set_content(
-                    Lines({"<html>", "<a href=\"" + accessLink + "\" class=\"x_accessTel\">",
-                           "<dt>担当</dt>", "<dd>田中", "</dd>", "</html>"}),
-                    "text/html; charset=UTF-8");
-            });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // stop() only ends a server that is already running.
-        while (!server_.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LinkingSite() {
-        server_.stop();
-        thread_.join();
-    }
-    LinkingSite(const LinkingSite&) = delete;
-    LinkingSite& operator=(const LinkingSite&) = delete;
-
-    std::string Root() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-};
+void InstallLinkingSite(httplib::Server& http, const std::string& accessLink) {
+    http.Get("/wedding/clientList/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(ListPage("1件中", Entry("/wedding/abc123/?from=list", "x")),
+                        "text/html; charset=UTF-8");
+    });
+    http.Get("/wedding/abc123/", [accessLink](const httplib::Request&, httplib::Response& res) {
+        res.set_content(Lines({"<html>", "<a href=\"" + accessLink + "\" class=\"x_accessTel\">",
+                               "<dt>担当</dt>", "<dd>田中", "</dd>", "</html>"}),
+                        "text/html; charset=UTF-8");
+    });
+}
 
 TEST(OffSiteLink, NoRequestGoesToAnotherPort) {
     const TrapPort trap;
     const std::string elsewhere = "127.0.0.1:" + std::to_string(trap.Port());
     for (const std::string& link : {"@" + elsewhere + "/wedding/abc123/access/",
                                     "http://" + elsewhere + "/wedding/abc123/access/"}) {
-        const LinkingSite site(link);
+        const LoopbackServer site(
+            [&](httplib::Server& http, const auto&) { InstallLinkingSite(http, link); });
         CrawlFixture f;  // for its settings, host and output folder; pages come over HTTP
         f.settings.siteRoot = site.Root();
         f.settings.areaTicked[12] = true;

@@ -1,9 +1,18 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace kavrin::test {
+
+// The lines of all parts, in order.
+inline std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
 
 // Joins page lines with LF.
 inline std::string Lines(const std::vector<std::string>& lines) {

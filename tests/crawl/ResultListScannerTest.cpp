@@ -8,13 +8,6 @@
 namespace kavrin::test {
 namespace {
 
-std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 class ListScan : public CrawlFixture, public testing::Test {};
 
 TEST_F(ListScan, ReadsTheAnnouncedCount) {
@@ -150,6 +143,23 @@ TEST_F(ListScan, ShowsTheCountOnceAndReadsNothingWhenItIsBelowOne) {
     // None of these is an empty search: venues are listed, or the list never came.
     EXPECT_EQ(IncompleteAreas(host.outcome),
               (std::vector<std::string>{"0 unread", "1 unread", "2 unread", "3 list failed"}));
+}
+
+// A list that failed is not read, whatever its body holds: neither an error page that looks
+// like a list nor the part of a list that arrived before the connection broke.
+TEST_F(ListScan, AListThatFailedIsNotRead) {
+    const auto list =
+        ListPage("2件中", Concat({Entry("/wedding/a/?x", "A"), Entry("/wedding/b/?x", "B")}));
+    ServeList(0, list);
+    ServeList(1, list);
+    site->failures[ListUrl(0)] = Failed(FetchStatus::HttpError, 503, true);
+    site->failures[ListUrl(1)] = Failed(FetchStatus::TransportError, 200, true);
+    settings.retries = 0;
+    Crawl({0, 1});
+    EXPECT_EQ(site->requests, (std::vector<std::string>{ListUrl(0), ListUrl(1)}));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(IncompleteAreas(host.outcome),
+              (std::vector<std::string>{"0 list failed", "1 list failed"}));
 }
 
 TEST_F(ListScan, AnEmptyListWithoutACountIsAnEmptySearch) {

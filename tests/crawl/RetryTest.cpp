@@ -62,7 +62,7 @@ struct RetryCase {
     int downloads;
     std::vector<milliseconds> waits;
     bool failed;
-    std::string body;
+    std::vector<std::string> lines;  // what the page reads as: none when it failed
 };
 
 TEST(Retries, OnlyFailuresThatMayPassAreTriedAgainAfterTheirWait) {
@@ -74,7 +74,7 @@ TEST(Retries, OnlyFailuresThatMayPassAreTriedAgainAfterTheirWait) {
          2,
          {seconds(2)},
          false,
-         "page"},
+         {"page"}},
         {"backOffDoubles",
          {kReset, kReset, Ok()},
          2,
@@ -82,7 +82,7 @@ TEST(Retries, OnlyFailuresThatMayPassAreTriedAgainAfterTheirWait) {
          3,
          {seconds(2), seconds(4)},
          false,
-         "page"},
+         {"page"}},
         {"lastTryCounts",
          {kReset, kReset, kUnavailable},
          2,
@@ -90,7 +90,7 @@ TEST(Retries, OnlyFailuresThatMayPassAreTriedAgainAfterTheirWait) {
          3,
          {seconds(2), seconds(4)},
          true,
-         "error page"},
+         {}},
         {"retryAfterWins",
          {Failure(FetchStatus::HttpError, 429, true, seconds(30)), Ok()},
          2,
@@ -98,7 +98,7 @@ TEST(Retries, OnlyFailuresThatMayPassAreTriedAgainAfterTheirWait) {
          2,
          {seconds(30)},
          false,
-         "page"},
+         {"page"}},
         {"retryAfterCapped",
          {Failure(FetchStatus::HttpError, 503, true, seconds(86400)), Ok()},
          2,
@@ -106,7 +106,7 @@ TEST(Retries, OnlyFailuresThatMayPassAreTriedAgainAfterTheirWait) {
          2,
          {seconds(600)},
          false,
-         "page"},
+         {"page"}},
         {"retryAfterZeroStillPauses",
          {Failure(FetchStatus::HttpError, 503, true, seconds(0)), Ok()},
          2,
@@ -114,11 +114,11 @@ TEST(Retries, OnlyFailuresThatMayPassAreTriedAgainAfterTheirWait) {
          2,
          {milliseconds(300)},
          false,
-         "page"},
-        {"longPauseWins", {kReset, Ok()}, 2, seconds(5), 2, {seconds(5)}, false, "page"},
-        {"notFoundIsFinal", {kNotFound, Ok()}, 2, milliseconds(0), 1, {}, true, "error page"},
-        {"oversizeIsFinal", {kTooLarge, Ok()}, 2, milliseconds(0), 1, {}, true, "error page"},
-        {"noRetries", {kReset, Ok()}, 0, milliseconds(0), 1, {}, true, "error page"},
+         {"page"}},
+        {"longPauseWins", {kReset, Ok()}, 2, seconds(5), 2, {seconds(5)}, false, {"page"}},
+        {"notFoundIsFinal", {kNotFound, Ok()}, 2, milliseconds(0), 1, {}, true, {}},
+        {"oversizeIsFinal", {kTooLarge, Ok()}, 2, milliseconds(0), 1, {}, true, {}},
+        {"noRetries", {kReset, Ok()}, 0, milliseconds(0), 1, {}, true, {}},
         {"tenRetriesCapTheBackOff",
          {kReset},
          10,
@@ -127,7 +127,7 @@ TEST(Retries, OnlyFailuresThatMayPassAreTriedAgainAfterTheirWait) {
          {seconds(2), seconds(4), seconds(8), seconds(16), seconds(32), seconds(64), seconds(128),
           seconds(256), seconds(512), seconds(600)},
          true,
-         "error page"},
+         {}},
     };
     const auto csvPath = std::filesystem::temp_directory_path() / "kavrin-retry-test.csv";
     for (const auto& c : cases) {
@@ -146,8 +146,7 @@ TEST(Retries, OnlyFailuresThatMayPassAreTriedAgainAfterTheirWait) {
         EXPECT_EQ(worker.pauses, c.waits) << c.name;
         EXPECT_EQ(run.FailedPages(), c.failed ? 1 : 0) << c.name;
         EXPECT_EQ(run.LastFetchFailed(), c.failed) << c.name;
-        ASSERT_EQ(lines.size(), 1u) << c.name;
-        EXPECT_EQ(lines[0], c.body) << c.name;
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), c.lines) << c.name;
     }
     std::filesystem::remove(csvPath);
 }

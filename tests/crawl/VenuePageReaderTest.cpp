@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "common/text/Utf8ToAnsi.h"
 #include "crawl/VenuePageReader.h"
 #include "tests/crawl/CrawlFixture.h"
@@ -248,7 +251,7 @@ TEST_F(VenuePage, APageThatCannotBeFetchedStillGivesItsRow) {
                                      "<a href=\"/wedding/b/?x\">", "<h2 class=\"n\">B</h2>"}));
     Serve("/wedding/a/", Page({"<h1 class=\"v__clientName\">A</h1>", "", "t／s", "<dt>担当</dt>",
                                "<dd>田中</dd>"}));
-    site->failures["http://site.test/wedding/b/"] = FetchStatus::TransportError;
+    site->failures["http://site.test/wedding/b/"] = Failed(FetchStatus::TransportError);
     Crawl();
     EXPECT_EQ(rows, (std::vector<std::string>{
                         Row({{0, "a"},
@@ -262,18 +265,111 @@ TEST_F(VenuePage, APageThatCannotBeFetchedStillGivesItsRow) {
     EXPECT_EQ(host.outcome.failedPages, 1);
 }
 
-TEST_F(VenuePage, ACancelWhileReadingStillWritesTheRowButSkipsTheAccessPage) {
+// A page that failed is no page, whatever part of it arrived and whatever its body says: an
+// error page's heading is no venue's name and half a page is no venue's details. The venue
+// gets the row of a venue whose page could not be reached at all.
+TEST(FailedPage, ReadsAsNoPageWhateverArrived) {
+    const std::string venueUrl = std::string(kSite) + "/wedding/abc123/";
+    const std::string lookalike =
+        Page({"<h1 class=\"error__clientName\">Service Unavailable</h1>", "", "エラー／503",
+              "<a href=\"/wedding/abc123/access/\" class=\"x_accessTel\">", "<dt>担当</dt>",
+              "<dd>サーバー管理者</dd>"});
+    struct Case {
+        const char* name;
+        FetchOutcome failure;
+    };
+    const Case cases[] = {
+        {"notFound", Failed(FetchStatus::HttpError, 404)},
+        {"unavailableAfterItsRetries", Failed(FetchStatus::HttpError, 503, true)},
+        {"bodyCutShort", Failed(FetchStatus::TransportError, 200, true)},
+        {"scratchDiskFull", Failed(FetchStatus::FileError, 200)},
+    };
+    for (const auto& c : cases) {
+        CrawlFixture f;
+        f.ServeList(12, ListPage("1件中", Entry("/wedding/abc123/?from=list", "x")));
+        f.Serve("/wedding/abc123/", lookalike);
+        f.Serve("/wedding/abc123/access/", Page({"<dt>FAX番号</dt>", "<dd>", "03-1", "</dd>"}));
+        f.site->failures[venueUrl] = c.failure;
+        f.Crawl();
+        EXPECT_EQ(f.rows, std::vector<std::string>{Row({{0, "abc123"}, {27, venueUrl}})}) << c.name;
+        EXPECT_EQ(
+            std::count(f.site->requests.begin(), f.site->requests.end(), venueUrl + "access/"), 0)
+            << c.name;
+        EXPECT_EQ(f.host.outcome.failedPages, 1) << c.name;
+        EXPECT_TRUE(f.host.outcome.Incomplete()) << c.name;
+    }
+}
+
+TEST_F(VenuePage, AnAccessPageThatFailedAddsNothing) {
     Venue(Page({"<h1 class=\"v__clientName\">A</h1>", "", "t／s",
                 "<a href=\"/wedding/abc123/access/\" class=\"x_accessTel\">"}));
+    Serve("/wedding/abc123/access/", Page({"<dt>FAX番号</dt>", "<dd>", "03-1", "</dd>"}));
+    site->failures["http://site.test/wedding/abc123/access/"] = Failed(FetchStatus::HttpError, 404);
+    Crawl();
+    EXPECT_EQ(rows, std::vector<std::string>{Row({{0, "abc123"},
+                                                  {1, "A"},
+                                                  {2, "t"},
+                                                  {3, "s"},
+                                                  {27, "http://site.test/wedding/abc123/"}})});
+    EXPECT_EQ(host.outcome.failedPages, 1);
+}
+
+// A stop while a venue is read, at whatever step, leaves no row for it: a half row would pass
+// for a venue whose pages lack those fields. The venues read before it keep their rows.
+TEST(StoppedVenue, IsNotWritten) {
+    const std::string a = std::string(kSite) + "/wedding/a/";
+    const std::string b = std::string(kSite) + "/wedding/b/";
+    struct Case {
+        const char* name;
+        std::string stopAt;                   // the request during which the stop comes
+        std::optional<FetchOutcome> failure;  // how that request ends
+        bool stopInRetryWait;  // the stop comes in the wait before its next try instead
+    };
+    const Case cases[] = {
+        {"venuePageFetched", b, std::nullopt, false},
+        {"venuePageAborted", b, Failed(FetchStatus::Aborted), false},
+        {"venuePageRetryWait", b, Failed(FetchStatus::TransportError, 0, true), true},
+        {"accessPageFetched", b + "access/", std::nullopt, false},
+        {"accessPageAborted", b + "access/", Failed(FetchStatus::Aborted), false},
+        {"accessPageRetryWait", b + "access/", Failed(FetchStatus::HttpError, 503, true), true},
+    };
+    for (const auto& c : cases) {
+        CrawlFixture f;
+        f.ServeList(
+            12,
+            ListPage("2件中", Concat({Entry("/wedding/a/?x", "A"), Entry("/wedding/b/?x", "B")})));
+        for (const char* venue : {"a", "b"}) {
+            const std::string path = std::string("/wedding/") + venue + "/";
+            f.Serve(path, Page({"<h1 class=\"v__clientName\">" + std::string(venue) + "</h1>", "",
+                                "t／s", "<a href=\"" + path + "access/\" class=\"x_accessTel\">"}));
+            f.Serve(path + "access/", Page({"<dt>FAX番号</dt>", "<dd>", "03-1", "</dd>"}));
+        }
+        if (c.failure) f.site->failures[c.stopAt] = *c.failure;
+        f.site->onRequest = [&](const std::string& url) {
+            if (url == c.stopAt && !c.stopInRetryWait) f.thread->Terminate();
+        };
+        f.host.onStatus = [&](const CrawlCounters& counters) {
+            if (counters.Retry > 0 && c.stopInRetryWait) f.thread->Terminate();
+        };
+        f.Crawl();
+        EXPECT_EQ(f.rows, std::vector<std::string>{Row(
+                              {{0, "a"}, {1, "a"}, {2, "t"}, {3, "s"}, {19, "03-1"}, {27, a}})})
+            << c.name;
+        EXPECT_EQ(f.host.outcome.rowsWritten, 1) << c.name;
+        EXPECT_TRUE(f.host.outcome.terminated) << c.name;
+    }
+}
+
+// The first venue cut short: the run wrote no row at all, and says so.
+TEST_F(VenuePage, AStopDuringTheFirstVenueLeavesNoRow) {
+    Venue(Page({"<h1 class=\"v__clientName\">A</h1>", "", "t／s"}));
     site->onRequest = [this](const std::string& url) {
         if (url == "http://site.test/wedding/abc123/") thread->Terminate();
     };
     Crawl();
-    // The scan stops after the page's first line.
-    EXPECT_EQ(
-        rows,
-        (std::vector<std::string>{Row({{0, "abc123"}, {27, "http://site.test/wedding/abc123/"}})}));
-    EXPECT_EQ(site->requests.size(), 2u);
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(host.outcome.rowsWritten, 0);
+    EXPECT_EQ(host.FRowsWritten.load(), 0);
 }
 
 TEST(VenueLabelToField, IgnoresCaseButNotBlanks) {

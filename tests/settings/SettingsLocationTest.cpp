@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempFolder.h"
 
 namespace kavrin {
 namespace {
@@ -67,7 +67,6 @@ TEST(SettingsLocationEdge, MissingProgramFolderOrNoHome) {
     WriteBytes(folder / "kavrin.ini", "");
     EXPECT_EQ(SettingsFilePathFor(folder.Path(), {}), folder / "kavrin.ini");
     EXPECT_FALSE(EnsureSettingsFolderFor({}, {}));
-    EXPECT_EQ(SettingsFileLine({}), "Settings file: none (no home folder is known)\n");
 }
 
 TEST(UserConfigHome, FollowsAnAbsoluteXdgConfigHomeElseHome) {
