@@ -8,6 +8,7 @@
 
 #include "crawl/record/OutputRecords.h"
 #include "crawl/record/RecordFolder.h"
+#include "crawl/record/RunRecorder.h"
 #include "crawl/record/SettingsDifference.h"
 #include "tests/record/RecordFixture.h"
 #include "tests/support/FileBytes.h"
@@ -199,6 +200,46 @@ TEST_F(OutputRecordsTest, ARecordOfAnotherOutputIsNotUsed) {
     EXPECT_FALSE(read.run.has_value());
     EXPECT_EQ(read.problem.kind, RecordProblem::Kind::OtherOutput);
     EXPECT_EQ(read.problem.path, test::Settings().outputPath);
+}
+
+TEST_F(OutputRecordsTest, ARunIsContinuedOnlyWhenItIsTheSameUnfinishedRun) {
+    const fs::path home = temp_ / "kavrin";
+    using Reason = RecorderProblem::Reason;
+    RecorderProblem problem;
+    EXPECT_FALSE(RunRecorder::Resume(home, Settings(), problem).has_value());
+    EXPECT_EQ(problem.reason, Reason::NoRecord);
+    EXPECT_EQ(problem.record.kind, RecordProblem::Kind::Missing);
+    {
+        // A fresh run that reads no venue leaves nothing to continue.
+        auto fresh = RunRecorder::StartFresh(home, Settings(), problem);
+        ASSERT_TRUE(fresh.has_value());
+        EXPECT_TRUE(fresh->RecordList(test::ListOf(test::kTokyo, {})));
+    }
+    EXPECT_FALSE(RunRecorder::ResumableVenues(home, Settings()).has_value());
+    {
+        auto fresh = RunRecorder::StartFresh(home, Settings(), problem);
+        ASSERT_TRUE(fresh.has_value());
+        VenueRow row = test::Venue(test::kTokyo, "kv13a000", "ホテル");
+        EXPECT_TRUE(fresh->RecordList(test::ListOf(test::kTokyo, {row})));
+        EXPECT_TRUE(fresh->RecordVenue(row));
+    }  // stopped here
+    EXPECT_EQ(RunRecorder::ResumableVenues(home, Settings()), 1u);
+
+    RecordedSettings other = Settings();
+    other.categories = {3};
+    EXPECT_FALSE(RunRecorder::Resume(home, other, problem).has_value());
+    EXPECT_EQ(problem.reason, Reason::OtherSettings);
+    EXPECT_FALSE(RunRecorder::ResumableVenues(home, other).has_value());
+    {
+        auto resumed = RunRecorder::Resume(home, Settings(), problem);
+        ASSERT_TRUE(resumed.has_value());
+        ASSERT_NE(resumed->Earlier(), nullptr);
+        EXPECT_EQ(resumed->Earlier()->VenuesRead(), 1u);
+        EXPECT_TRUE(resumed->RecordAreaDone(test::kTokyo));
+        EXPECT_TRUE(resumed->RecordEnd(true));
+    }
+    EXPECT_FALSE(RunRecorder::Resume(home, Settings(), problem).has_value());
+    EXPECT_EQ(problem.reason, Reason::Finished);
 }
 
 TEST(SettingsDifference, NamesWhatMakesItAnotherRun) {
