@@ -3,8 +3,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "crawl/changes/RunComparison.h"
+#include "crawl/record/RunRecorder.h"
 
 namespace kavrin {
 
@@ -32,6 +36,16 @@ struct IncompleteArea {
     std::int32_t read = 0;       // DoneCount when the list ended
 };
 
+// What became of a run's record.
+struct RecordOutcome {
+    bool kept = false;     // the run kept a record
+    bool resumed = false;  // it continued an earlier run's record
+    // Why a fresh run kept none (the run went on without).
+    std::optional<RecorderProblem> problem;
+    int writeError = 0;      // a line could not be written (errno): the run was ended
+    int rowsFromRecord = 0;  // rows the continued run had read, written from its record
+};
+
 // How a run ended, beyond the rows it wrote.
 struct RunOutcome {
     bool csvCreated = true;       // false: nothing was written and nothing fetched
@@ -42,6 +56,8 @@ struct RunOutcome {
     int rowsWritten = 0;          // venue rows written to the CSV file
     // Prefectures not read in full, in crawl order; none for a run that was stopped early.
     std::vector<IncompleteArea> incompleteAreas;
+    RecordOutcome record;
+    ComparisonOutcome comparison;
 
     // Pages were lost or a prefecture was not read in full.
     bool Incomplete() const { return failedPages > 0 || !incompleteAreas.empty(); }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "crawl/CrawlRun.h"
-#include "crawl/CsvWriter.h"
 #include "crawl/HttpPageSource.h"
 #include "crawl/ResultListScanner.h"
 #include "crawl/VenueRecord.h"
@@ -39,10 +38,15 @@ TMyThread::TMyThread(CrawlHost& host, CrawlSettings settings)
     : TMyThread(host, std::move(settings), nullptr) {}
 
 TMyThread::TMyThread(CrawlHost& host, CrawlSettings settings, std::unique_ptr<PageSource> pages)
+    : TMyThread(host, std::move(settings), std::move(pages), nullptr) {}
+
+TMyThread::TMyThread(CrawlHost& host, CrawlSettings settings, std::unique_ptr<PageSource> pages,
+                     std::unique_ptr<RunRecorder> recorder)
     : TThread([&host](const std::function<void()>& call) { host.Synchronize(call); }),
       host_(host),
       settings_(std::move(settings)),
-      pages_(std::move(pages)) {}
+      pages_(std::move(pages)),
+      recorder_(std::move(recorder)) {}
 
 TMyThread::~TMyThread() {
     WaitFor();
@@ -69,17 +73,49 @@ void TMyThread::Execute() {
     });
 }
 
+void TMyThread::StartRecord() {
+    if (!recorder_ && !settings_.recordsHome.empty()) {
+        RecorderProblem problem;
+        auto recorder =
+            RunRecorder::StartFresh(settings_.recordsHome, RecordedSettingsOf(settings_), problem);
+        if (recorder) {
+            recorder_ = std::make_unique<RunRecorder>(std::move(*recorder));
+        } else {
+            outcome_.record.problem = problem;
+        }
+    }
+    outcome_.record.kept = recorder_ != nullptr;
+    outcome_.record.resumed = recorder_ && recorder_->Earlier() != nullptr;
+}
+
+// A run that reached its end says so in its record and, having rows, is compared with the
+// earlier run; a complete run's record is then the one the next run compares with.
+void TMyThread::EndRecord(bool reachedEnd) {
+    if (!recorder_) return;
+    const bool complete = !outcome_.Incomplete();
+    if (reachedEnd && outcome_.rowsWritten > 0 && !outcome_.csvWriteFailed &&
+        recorder_->RecordEnd(complete)) {
+        outcome_.comparison =
+            CompareRun(recorder_->Records(), settings_.compare, settings_.encoding);
+        int error = 0;
+        if (complete) recorder_->Records().KeepCurrentAsLast(error);
+    }
+    outcome_.record.writeError = recorder_->Error();
+    recorder_.reset();  // a fresh record that never got a venue goes with it
+}
+
 void TMyThread::CrawlSelectedAreas() {
-    CsvWriter csvFile(settings_.outputPath, settings_.encoding);
-    if (!csvFile.IsOpen()) {
+    const auto output = MakeOutputWriter(settings_);
+    if (!output->IsOpen()) {
         outcome_.csvCreated = false;
         return;
     }
-    csvFile.WriteHeader();
+    output->WriteHeader();
     if (!pages_) pages_ = std::make_unique<HttpPageSource>(settings_.fetchLimits, TerminateFlag());
+    StartRecord();
 
     Control control(*this);
-    CrawlRun run(control, host_, settings_, *pages_, csvFile);
+    CrawlRun run(control, host_, settings_, *pages_, *output, recorder_.get());
     const std::vector<std::int32_t> ticked = TickedAreas(settings_.areaTicked);
     if (!ticked.empty()) {
         run.counters.AreaCount = static_cast<std::int32_t>(ticked.size());
@@ -91,10 +127,13 @@ void TMyThread::CrawlSelectedAreas() {
             if (run.Terminated()) break;
         }
     }
+    const bool reachedEnd = !run.Terminated();
     outcome_.failedPages = run.FailedPages();
     outcome_.rowsWritten = run.RowsWritten();
+    outcome_.record.rowsFromRecord = run.RowsFromRecord();
     outcome_.incompleteAreas = run.IncompleteAreas();
-    if (!csvFile.Close()) outcome_.csvWriteFailed = true;
+    if (!output->Close()) outcome_.csvWriteFailed = true;
+    EndRecord(reachedEnd);
 }
 
 }  // namespace kavrin

@@ -6,6 +6,7 @@
 #include "crawl/CrawlSettings.h"
 #include "crawl/PageSource.h"
 #include "crawl/TThread.h"
+#include "crawl/record/RunRecorder.h"
 
 namespace kavrin {
 
@@ -19,6 +20,10 @@ public:
     TMyThread(CrawlHost& host, CrawlSettings settings);
     // Takes its pages from the given source (tests).
     TMyThread(CrawlHost& host, CrawlSettings settings, std::unique_ptr<PageSource> pages);
+    // Keeps its record with recorder (a fresh or a continued run's) instead of starting one
+    // in settings.recordsHome.
+    TMyThread(CrawlHost& host, CrawlSettings settings, std::unique_ptr<PageSource> pages,
+              std::unique_ptr<RunRecorder> recorder);
     ~TMyThread() override;
 
     // Complete once ReportEndOfRun has been called.
@@ -30,10 +35,13 @@ protected:
 private:
     class Control;
     void CrawlSelectedAreas();
+    void StartRecord();
+    void EndRecord(bool reachedEnd);
 
     CrawlHost& host_;
     const CrawlSettings settings_;
     std::unique_ptr<PageSource> pages_;
+    std::unique_ptr<RunRecorder> recorder_;
     RunOutcome outcome_;
 };
 

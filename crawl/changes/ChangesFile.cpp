@@ -3,6 +3,14 @@
 #include <array>
 #include <string_view>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/UniqueFd.h"
+#include "common/text/SystemErrorText.h"
 #include "common/text/Utf8ToAnsi.h"
 #include "crawl/CsvRow.h"
 
@@ -63,6 +71,18 @@ std::string ChangesFileText(const std::vector<Change>& changes, CsvEncoding enco
         text.append(line).append(kLineEnd);
     }
     return text;
+}
+
+std::string WriteChangesFile(const std::filesystem::path& path, std::string_view text) {
+    const std::string part = path.string() + ".part";
+    UniqueFd fd(::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd.Valid() || !WriteAll(fd.Get(), text) || ::fsync(fd.Get()) != 0 || !fd.Close() ||
+        std::rename(part.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        std::remove(part.c_str());
+        return path.string() + ": " + SystemErrorText(error);
+    }
+    return {};
 }
 
 }  // namespace kavrin

@@ -17,4 +17,8 @@ std::filesystem::path ChangesFilePath(const std::filesystem::path& output);
 // per change, every field quoted, every line ended by CR LF.
 std::string ChangesFileText(const std::vector<Change>& changes, CsvEncoding encoding);
 
+// Writes text as the changes file at path, through a part file renamed over it as the output
+// is; empty on success, else why it could not (the earlier file then stays).
+std::string WriteChangesFile(const std::filesystem::path& path, std::string_view text);
+
 }  // namespace kavrin

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "crawl/CrawlRun.h"
+#include "crawl/CsvWriter.h"
 #include "crawl/ResultListScanner.h"
 #include "tests/crawl/CrawlFixture.h"
 #include "tests/crawl/Pages.h"

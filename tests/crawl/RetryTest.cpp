@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "crawl/CrawlRun.h"
+#include "crawl/CsvWriter.h"
 #include "tests/crawl/CrawlFixture.h"
 
 namespace kavrin::test {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/text/Utf8ToAnsi.h"
+#include "crawl/CsvWriter.h"
 #include "crawl/VenuePageReader.h"
 #include "tests/crawl/CrawlFixture.h"
 #include "tests/crawl/Pages.h"
