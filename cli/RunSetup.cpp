@@ -69,6 +69,7 @@ std::variant<CrawlSettings, UsageError> ResolveRun(const CliOptions& options,
     settings.outputPath = WithCsvExtension(options.outputPath);
     settings.pause = options.pause;
     settings.encoding = options.encoding;
+    settings.compare = options.compare;
     return settings;
 }
 

@@ -16,6 +16,7 @@
 #include "cli/Translate.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/SettingsLocation.h"
+#include "crawl/record/RecordFolder.h"
 
 namespace {
 
@@ -55,8 +56,11 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    CrawlSettings settings = std::get<CrawlSettings>(resolved);
+    settings.recordsHome = RecordsHome();
+    settings.programVersion = KAVRIN_VERSION;
     try {
-        return RunCrawlCommand(std::get<CrawlSettings>(resolved), options.quiet, std::cerr);
+        return RunCrawlCommand(settings, {options.quiet, options.resume}, std::cerr);
     } catch (const std::exception& failure) {
         std::cerr << kProgramName << ": " << failure.what() << "\n";
         return kExitInternalError;
