@@ -131,6 +131,8 @@ int RunCrawlCommand(const CrawlSettings& settings, CommandMode mode, std::ostrea
     summary.outputPath = AbsolutePath(settings.outputPath);
     summary.rowCount = summary.outcome.rowsWritten;
     SettleOutput(*part, summary);
+    if (summary.fate == OutputFate::Replaced && summary.outcome.record.completeToKeep)
+        KeepCompletedRecord(runSettings.recordsHome, RecordedSettingsOf(runSettings));
 
     const auto verdict = JudgeRun(summary);
     if (Continuable(summary, verdict.exitStatus))

@@ -129,8 +129,6 @@ std::string RecorderProblemText(const RecorderProblem& problem) {
             return Fill(_("cannot write the run record: {1}"), {SystemErrorText(problem.error)});
         case Reason::NoRecord:
             return Fill(_("nothing to continue: {1}"), {RecordReadText(problem.record)});
-        case Reason::Finished:
-            return _("nothing to continue: the last run of this output was complete");
         case Reason::OtherSettings:
             return Fill(_("the recorded run of this output was another run: {1}"),
                         {DifferenceText(problem.difference)});

@@ -44,6 +44,9 @@ struct RecordOutcome {
     std::optional<RecorderProblem> problem;
     int writeError = 0;      // a line could not be written (errno): the run was ended
     int rowsFromRecord = 0;  // rows the continued run had read, written from its record
+    // The run is complete: once its rows are in place, its record is the one the next run
+    // compares with (KeepCompletedRecord). A run that writes its output in place has done so.
+    bool completeToKeep = false;
 };
 
 // How a run ended, beyond the rows it wrote.

@@ -89,7 +89,8 @@ void TMyThread::StartRecord() {
 }
 
 // A run that reached its end says so in its record and, having rows, is compared with the
-// earlier run; a complete run's record is then the one the next run compares with.
+// earlier run; a complete run's record then becomes the one the next run compares with, once
+// its rows are in place.
 void TMyThread::EndRecord(bool reachedEnd) {
     if (!recorder_) return;
     const bool complete = !outcome_.Incomplete();
@@ -97,8 +98,13 @@ void TMyThread::EndRecord(bool reachedEnd) {
         recorder_->RecordEnd(complete)) {
         outcome_.comparison =
             CompareRun(recorder_->Records(), settings_.compare, settings_.encoding);
+        // Written in place, the rows are where they belong already; a part file's are not yet.
         int error = 0;
-        if (complete) recorder_->Records().KeepCurrentAsLast(error);
+        if (complete && settings_.finalOutputPath.empty()) {
+            recorder_->Records().KeepCurrentAsLast(error);
+        } else {
+            outcome_.record.completeToKeep = complete;
+        }
     }
     outcome_.record.writeError = recorder_->Error();
     recorder_.reset();  // a fresh record that never got a venue goes with it

@@ -22,10 +22,6 @@ std::optional<RecordedRun> Continuable(const OutputRecords& records, RecorderPro
         problem.record = current.problem;
         return std::nullopt;
     }
-    if (current.run->Complete()) {
-        problem.reason = RecorderProblem::Reason::Finished;
-        return std::nullopt;
-    }
     return std::move(current.run);
 }
 
@@ -74,6 +70,13 @@ std::optional<std::size_t> RunRecorder::ResumableVenues(const std::filesystem::p
     const auto earlier = Continuable(*records, problem);
     if (!earlier || FindSettingsDifference(earlier->Settings(), settings)) return std::nullopt;
     return earlier->VenuesRead();
+}
+
+bool KeepCompletedRecord(const std::filesystem::path& home, const RecordedSettings& settings) {
+    RecorderProblem problem;
+    const auto records = OpenRecords(home, settings.outputPath, problem);
+    int error = 0;
+    return records && records->KeepCurrentAsLast(error);
 }
 
 RunRecorder::~RunRecorder() {

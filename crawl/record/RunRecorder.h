@@ -17,7 +17,6 @@ struct RecorderProblem {
         Folder,         // the record folder cannot be used (folder)
         CannotWrite,    // the record could not be made (error)
         NoRecord,       // there is no run of this output to continue (record: why)
-        Finished,       // the last run of this output is complete: nothing to continue
         OtherSettings,  // the recorded run was another run (difference)
     };
     Reason reason = Reason::Folder;
@@ -36,12 +35,13 @@ public:
     static std::optional<RunRecorder> StartFresh(const std::filesystem::path& home,
                                                  const RecordedSettings& settings,
                                                  RecorderProblem& problem);
-    // Continues the unfinished or incomplete record of the same run.
+    // Continues the record of the same run that was stopped, left incomplete or not yet
+    // kept as complete (stopped before its rows were in place).
     static std::optional<RunRecorder> Resume(const std::filesystem::path& home,
                                              const RecordedSettings& settings,
                                              RecorderProblem& problem);
-    // The venues already read by an unfinished or incomplete run of the same settings that
-    // a run could continue; none when there is no such run (the window's question).
+    // The venues already read by a run of the same settings that a run could continue; none
+    // when there is no such run (the window's question).
     static std::optional<std::size_t> ResumableVenues(const std::filesystem::path& home,
                                                       const RecordedSettings& settings);
 
@@ -79,5 +79,9 @@ private:
     std::optional<RecordedRun> earlier_;
     int error_ = 0;
 };
+
+// After the rows of a complete run (completeToKeep) are in place: its record becomes the one
+// the next run of the output compares with. False when it could not be done.
+bool KeepCompletedRecord(const std::filesystem::path& home, const RecordedSettings& settings);
 
 }  // namespace kavrin

@@ -238,8 +238,11 @@ TEST_F(OutputRecordsTest, ARunIsContinuedOnlyWhenItIsTheSameUnfinishedRun) {
         EXPECT_TRUE(resumed->RecordAreaDone(test::kTokyo));
         EXPECT_TRUE(resumed->RecordEnd(true));
     }
+    // Complete, but its rows may not be in place yet: a run can still write them.
+    EXPECT_EQ(RunRecorder::ResumableVenues(home, Settings()), 1u);
+    ASSERT_TRUE(KeepCompletedRecord(home, Settings()));
     EXPECT_FALSE(RunRecorder::Resume(home, Settings(), problem).has_value());
-    EXPECT_EQ(problem.reason, Reason::Finished);
+    EXPECT_EQ(problem.reason, Reason::NoRecord);
 }
 
 TEST(SettingsDifference, NamesWhatMakesItAnotherRun) {

@@ -44,12 +44,13 @@ struct SiteOptions {
     std::string requestLog;  // a file that gets one line per request answered, when not empty
 
     // Faults of the generated pages, for the tests of retries and incomplete runs.
-    int failFirst = 0;             // every list, venue and access page fails this many times first
-    std::string failWith = "503";  // how: an HTTP status, or "close" (no response at all)
-    int retryAfter = -1;           // Retry-After seconds on those failures; -1: none
-    std::vector<int> unreadableCount;  // prefectures whose count line holds no number
-    std::vector<int> missingCount;     // prefectures whose list has no count line
-    std::vector<int> shortList;        // prefectures that announce 10 more venues than they list
+    int failFirst = 0;  // every list, venue and access page fails this many times first
+    std::vector<std::string> failCodes;  // when given, only these venues' venue pages fail first
+    std::string failWith = "503";        // how: an HTTP status, or "close" (no response at all)
+    int retryAfter = -1;                 // Retry-After seconds on those failures; -1: none
+    std::vector<int> unreadableCount;    // prefectures whose count line holds no number
+    std::vector<int> missingCount;       // prefectures whose list has no count line
+    std::vector<int> shortList;          // prefectures that announce 10 more venues than they list
 };
 
 // One labelled detail: <dt>label</dt> then the value's lines inside <dd>.

@@ -117,7 +117,7 @@ public:
 
     // True when this request is answered with the failure.
     bool Fail(const httplib::Request& req, httplib::Response& res) {
-        if (options_.failFirst <= 0) return false;
+        if (options_.failFirst <= 0 || !Chosen(req.path)) return false;
         {
             const std::lock_guard lock(mutex_);
             if (++requests_[req.target] > options_.failFirst) return false;
@@ -136,6 +136,15 @@ public:
     }
 
 private:
+    // Whether the page is one of those chosen to fail: every page, or the venue pages (not the
+    // access pages) of the venues named.
+    bool Chosen(const std::string& path) const {
+        if (options_.failCodes.empty()) return true;
+        return std::any_of(
+            options_.failCodes.begin(), options_.failCodes.end(),
+            [&path](const std::string& code) { return path == "/wedding/" + code + "/"; });
+    }
+
     const SiteOptions options_;
     std::mutex mutex_;
     std::map<std::string, int> requests_;

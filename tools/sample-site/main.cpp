@@ -3,8 +3,9 @@
 //
 //   kavrin-sample-site [--port N] [--seed S] [--venues-per-area K] [--page-delay-ms D]
 //                      [--edition N] [--request-log FILE]
-//                      [--fail-first N] [--fail-with STATUS|close] [--retry-after S]
-//                      [--unreadable-count LIST] [--missing-count LIST] [--short-list LIST]
+//                      [--fail-first N] [--fail-codes CODES] [--fail-with STATUS|close]
+//                      [--retry-after S] [--unreadable-count LIST] [--missing-count LIST]
+//                      [--short-list LIST]
 //   kavrin-sample-site --help | --version
 //
 // --edition N (2 and up): the site some time later, with venues dropped, added and changed
@@ -44,7 +45,7 @@ struct CommandLine {
 constexpr auto kUsage =
     "usage: kavrin-sample-site [--port N] [--seed S] [--venues-per-area K] [--page-delay-ms D]\n"
     "         [--edition N] [--request-log FILE]\n"
-    "         [--fail-first N] [--fail-with STATUS|close] [--retry-after S]\n"
+    "         [--fail-first N] [--fail-codes CODES] [--fail-with STATUS|close] [--retry-after S]\n"
     "         [--unreadable-count LIST] [--missing-count LIST] [--short-list LIST]\n";
 
 constexpr auto kHelp =
@@ -64,6 +65,8 @@ constexpr auto kHelp =
     "\n"
     "Fault paths for the tests:\n"
     "  --fail-first N       every list, venue and access page fails its first N requests\n"
+    "  --fail-codes CODES   only the venue and access pages of these venues "
+    "(\"kv13a003,kv27a005\")\n"
     "  --fail-with S        how they fail: an HTTP status (default 503) or close\n"
     "  --retry-after S      a Retry-After of S seconds on those failures\n"
     "  --unreadable-count L result lists of prefectures L (\"13,27\") with an unreadable count\n"
@@ -138,6 +141,13 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             line.site.requestLog = TextArg(argc, argv, i);
         } else if (option == "--fail-first") {
             line.site.failFirst = static_cast<int>(NumberArg(argc, argv, i, 0, 100));
+        } else if (option == "--fail-codes") {
+            const std::string codes = TextArg(argc, argv, i);
+            for (std::size_t start = 0; start < codes.size();) {
+                const std::size_t comma = std::min(codes.find(',', start), codes.size());
+                line.site.failCodes.push_back(codes.substr(start, comma - start));
+                start = comma + 1;
+            }
         } else if (option == "--fail-with") {
             line.site.failWith = TextArg(argc, argv, i);
             if (line.site.failWith != "close" &&
