@@ -134,9 +134,12 @@ int RunCrawlCommand(const CrawlSettings& settings, CommandMode mode, std::ostrea
     if (summary.fate == OutputFate::Replaced && summary.outcome.record.completeToKeep)
         KeepCompletedRecord(runSettings.recordsHome, RecordedSettingsOf(runSettings));
 
-    const auto verdict = JudgeRun(summary);
-    if (Continuable(summary, verdict.exitStatus))
+    auto verdict = JudgeRun(summary);
+    // The one line even --quiet prints ends with how to go on.
+    if (Continuable(summary, verdict.exitStatus)) {
         summary.resumeCommand = ResumeCommand(runSettings);
+        verdict.error += Fill(_("; to continue this run: {1}"), {summary.resumeCommand});
+    }
     if (!quiet && summary.outcome.record.problem) {
         diagnostics << kProgramName << ": "
                     << Fill(_("no run record is kept: {1}"),
@@ -147,10 +150,6 @@ int RunCrawlCommand(const CrawlSettings& settings, CommandMode mode, std::ostrea
         diagnostics << kProgramName << ": " << SummaryLine(summary) << '\n';
     }
     if (!verdict.error.empty()) diagnostics << kProgramName << ": " << verdict.error << '\n';
-    if (!summary.resumeCommand.empty()) {
-        diagnostics << kProgramName << ": "
-                    << Fill(_("to continue this run: {1}"), {summary.resumeCommand}) << '\n';
-    }
     diagnostics.flush();
     return verdict.exitStatus;
 }
