@@ -2,10 +2,10 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
+
+#include "app/CheckedInputDialog.h"
 
 namespace kavrin {
 
@@ -33,12 +33,10 @@ void QtDialogs::OpenFile(const QString& path) {
 }
 
 std::optional<QString> QtDialogs::InputText(const QString& title, const QString& label,
-                                            const QString& initial) {
-    bool accepted = false;
-    const QString text =
-        QInputDialog::getText(parent_, title, label, QLineEdit::Normal, initial, &accepted);
-    if (!accepted) return std::nullopt;
-    return text;
+                                            const QString& initial, const TextCheck& check) {
+    CheckedInputDialog dialog(parent_, title, label, initial, check);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Value();
 }
 
 }  // namespace kavrin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -13,6 +14,9 @@ enum class MessageStyle {
     Question,           // Yes/No, question icon, Yes the default
     QuestionDefaultNo,  // Yes/No, question icon, No the default
 };
+
+// Why a typed text cannot be taken, or an empty string when it can.
+using TextCheck = std::function<QString(const QString&)>;
 
 // Everything the window asks of the user or the desktop through a dialog, in one place so that
 // tests can answer it.
@@ -27,12 +31,13 @@ public:
                                  const QString& defaultName) = 0;
     // Opens a file with the desktop's program for it; the result is not examined.
     virtual void OpenFile(const QString& path) = 0;
-    // A line of text the user typed, or nothing when the dialog was cancelled.
+    // A line of text the user typed, or nothing when the dialog was cancelled. The dialog opens
+    // with initial; while check refuses the text, it says why and does not take it.
     virtual std::optional<QString> InputText(const QString& title, const QString& label,
-                                             const QString& initial) = 0;
+                                             const QString& initial, const TextCheck& check) = 0;
 };
 
-// The real dialogs: QMessageBox, QFileDialog and the desktop's file opener.
+// The real dialogs: QMessageBox, QFileDialog, CheckedInputDialog and the desktop's file opener.
 class QtDialogs : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
@@ -42,7 +47,7 @@ public:
                          const QString& defaultName) override;
     void OpenFile(const QString& path) override;
     std::optional<QString> InputText(const QString& title, const QString& label,
-                                     const QString& initial) override;
+                                     const QString& initial, const TextCheck& check) override;
 
 private:
     QWidget* parent_;

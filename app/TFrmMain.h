@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "app/Dialogs.h"
+#include "app/EndOfRunReport.h"
 #include "app/RunLink.h"
+#include "app/RunPreparation.h"
+#include "app/RunWorkers.h"
 #include "app/W7Taskbar.h"
 #include "crawl/CrawlSettings.h"
 #include "crawl/PageSource.h"
@@ -93,11 +96,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct Run {
-        std::unique_ptr<RunLink> link;
-        std::unique_ptr<TMyThread> thread;
-    };
-
+    // The form: its controls, their layout and their handlers (TFrmMainForm.cpp).
     void CreateControls();
     void FormCreate();
     void chkAreaClick();
@@ -107,45 +106,23 @@ private:
     bool FormCloseQuery();
     void ConfirmClose();
 
-    bool ChooseOutputPath();
-    bool SiteRootConfigured() const;
-    // Asks for the site's address until a valid one is given (saved and used) or the user
-    // cancels (false).
-    bool AskForSiteRoot();
-    bool RunSettingsReadable();
-    void ReportIncompleteAreas(const std::vector<IncompleteArea>& areas);
-    // Removes an existing file under the chosen name, asking first when the name was extended.
-    bool ClearOutputPath(const QString& chosen);
-    // The chosen file's folder, where the save dialog opens next time.
-    void RememberOutputFolder();
     void SetControlsRunning(bool running);
     void SetStatusCaption(const QString& text);
-    void StartWorker();
-    bool ReportFailures(int code);
-
-    // Moves the current run into the retired runs, detached from the window.
-    void RetireRun();
-    // Joins the retired workers whose work has ended, so the join takes no time; the others are
-    // looked at again shortly. The window never waits for a worker that may be stuck (a name
-    // look-up cannot be interrupted).
-    void JoinFinishedRuns();
-    // Joins all retired workers (the program is ending). They are detached, so none of them
-    // waits for the main thread.
-    void JoinAllRetiredRuns();
+    void StartWorker(PreparedRun run);
     void BeginShutdown();
     void EndProgram();
 
     bool Ask(const QString& text, const QString& caption, MessageStyle style);
-    CrawlSettings SettingsForRun() const;
 
     TFrmMainOptions options_;
     std::filesystem::path settingsPath_;
     std::shared_ptr<Dialogs> dialogs_;
     std::shared_ptr<W7Taskbar> taskbar_;
+    RunPreparation preparation_;
+    EndOfRunReport report_;
+    RunWorkers workers_;
 
-    Run current_;
-    TMyThread* FThread = nullptr;  // the running worker, owned by current_
-    std::vector<Run> retired_;
+    TMyThread* FThread = nullptr;  // the running worker, owned by workers_
     std::string runSiteRoot_;
     std::optional<RunOutcome> endOutcome_;  // of the current run, once reported
 
@@ -156,7 +133,6 @@ private:
     int prgBarStep_ = 10;
     bool selectionLoadPosted_ = false;
     bool closing_ = false;
-    bool joinScheduled_ = false;
 };
 
 }  // namespace kavrin

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -19,6 +20,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/SettingsLocation.h"
 #include "common/settings/SiteRoot.h"
+#include "common/text/SystemErrorText.h"
 #include "common/text/UserLanguage.h"
 
 namespace {
@@ -67,20 +69,32 @@ bool SaveSiteRoot(const std::string& given) {
     return true;
 }
 
-// --help and --version answer on stdout without opening a window. True when one was given.
-bool AnswerInfoOption(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::cout << "kavrin " << KAVRIN_VERSION << "\n";
-            return true;
-        }
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::cout << kavrin::WindowHelpText(kavrin::EnvironmentSelectsJapanese(),
-                                                kavrin::SettingsFilePath());
-            return true;
-        }
-    }
+// Writes an answer on stdout; false, said on stderr, when it did not get there (a full disk,
+// a closed pipe), so that a lost answer never passes for one given.
+bool PrintAnswer(const std::string& text) {
+    std::cout << text << std::flush;
+    if (std::cout) return true;
+    const int error = errno;
+    std::cerr << "kavrin: write error: " << kavrin::SystemErrorText(error) << "\n";
     return false;
+}
+
+// --help and --version answer on stdout without opening a window: the exit status when one
+// was given.
+std::optional<int> AnswerInfoOption(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        std::string answer;
+        if (std::strcmp(argv[i], "--version") == 0) {
+            answer = std::string("kavrin ") + KAVRIN_VERSION + "\n";
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            answer = kavrin::WindowHelpText(kavrin::EnvironmentSelectsJapanese(),
+                                            kavrin::SettingsFilePath());
+        } else {
+            continue;
+        }
+        return PrintAnswer(answer) ? 0 : 1;
+    }
+    return std::nullopt;
 }
 
 void SetUpApplication() {
@@ -98,7 +112,7 @@ void SetUpApplication() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (AnswerInfoOption(argc, argv)) return 0;
+    if (const auto answered = AnswerInfoOption(argc, argv)) return *answered;
 
     // First of all: from here on SIGTERM, SIGHUP and SIGINT end the program through the
     // window's own close, so the selection is saved and a running worker stopped.

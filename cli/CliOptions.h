@@ -16,7 +16,7 @@
 namespace kavrin {
 
 // What the command line asked for. A selection or site root left out is taken from the
-// settings file later (RunSetup.h).
+// settings file later (crawl/ResolveRunSettings.h).
 struct CliOptions {
     std::optional<AreaSelection> areas;
     std::optional<CategorySelection> categories;

@@ -11,13 +11,13 @@
 
 #include "cli/CommandLineHost.h"
 #include "cli/Messages.h"
-#include "cli/PartFile.h"
 #include "cli/ProgressDisplay.h"
 #include "cli/RecordReport.h"
 #include "cli/RunReport.h"
 #include "cli/StopSignals.h"
 #include "cli/TerminalWidth.h"
 #include "cli/Translate.h"
+#include "crawl/PartFile.h"
 #include "crawl/TMyThread.h"
 #include "crawl/record/RecordFolder.h"
 #include "crawl/record/RunRecorder.h"
@@ -50,8 +50,9 @@ RunOutcome EndedWithoutReport() {
 // Puts the run's rows in place of the output, or leaves the earlier file as it was.
 void SettleOutput(PartFile& part, RunSummary& summary) {
     if (KeepsRows(summary)) {
-        summary.replaceError = part.ReplaceOutput();
-        summary.fate = summary.replaceError.empty() ? OutputFate::Replaced : OutputFate::PartKept;
+        const auto failure = part.ReplaceOutput();
+        if (failure) summary.replaceError = ReplaceFailureText(*failure);
+        summary.fate = failure ? OutputFate::PartKept : OutputFate::Replaced;
         summary.partPath = AbsolutePath(part.Path().string());
         return;
     }

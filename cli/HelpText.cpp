@@ -100,11 +100,11 @@ std::string UsageText() {
              "  0    complete, rows written\n"
              "  1    complete, nothing found\n"
              "  2    bad usage, empty selection or no usable site address\n"
-             "  3    the CSV file could not be created or written\n"
+             "  3    the CSV file could not be created, written or put in place\n"
              "  4    incomplete, no row written (pages not fetched, result lists unreadable)\n"
-             "  5    unexpected failure\n"
+             "  5    unexpected failure, or this help or the version could not be written\n"
              "  6    incomplete, the rows that were read are written\n"
-             "  130  interrupted (the rows written so far are kept)\n");
+             "  130  interrupted (the complete rows written so far are kept)\n");
 }
 
 }  // namespace kavrin

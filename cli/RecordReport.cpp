@@ -90,6 +90,25 @@ std::string CsvBaseText(const CsvBaseProblem& problem) {
     return {};
 }
 
+// Why the changes file could not be written, which the output's part file rules refused.
+std::string WriteFailureText(const PartFileFailure& failure) {
+    using Reason = PartFileFailure::Reason;
+    switch (failure.reason) {
+        case Reason::CannotCreate:
+        case Reason::CannotLock:
+        case Reason::CannotReplace:
+            return Fill(_("cannot write {1}: {2}"), {failure.path, SystemErrorText(failure.error)});
+        case Reason::InUse:
+            return Fill(_("{1} is in use by another run"), {failure.path});
+        case Reason::LinkNotFollowed:
+        case Reason::TooManyLinks:
+        case Reason::NotRegular:
+        case Reason::PartNotRegular:
+            break;
+    }
+    return Fill(_("{1} is not a regular file of the user's"), {failure.path});
+}
+
 // A word for a POSIX shell: as it is when it holds nothing the shell treats specially.
 std::string ShellWord(const std::string& word) {
     const bool plain = !word.empty() && word.find_first_not_of(
@@ -166,7 +185,8 @@ std::string ComparisonText(const ComparisonOutcome& comparison) {
                         {since, ChangeCountsText(comparison.counts), comparison.changesFile});
         case Result::CannotWrite:
             return Fill(_("changes {1}: {2}, but the changes file could not be written: {3}"),
-                        {since, ChangeCountsText(comparison.counts), comparison.error});
+                        {since, ChangeCountsText(comparison.counts),
+                         WriteFailureText(comparison.writeFailure)});
         case Result::BaseUnusable:
             if (comparison.csvBase)
                 return Fill(_("not compared: {1}"), {CsvBaseText(comparison.csv)});

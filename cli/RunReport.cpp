@@ -1,5 +1,6 @@
 #include "cli/RunReport.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cli/Messages.h"
@@ -52,6 +53,66 @@ std::string FateSuffix(const RunSummary& summary) {
     return fate.empty() ? fate : Fill(_("; {1}"), {fate});
 }
 
+// "16 MiB", "512 KiB" or "1000 bytes".
+std::string SizeText(std::int64_t bytes) {
+    constexpr std::int64_t kKiB = 1024;
+    constexpr std::int64_t kMiB = 1024 * kKiB;
+    if (bytes > 0 && bytes % kMiB == 0) return Fill(_("{1} MiB"), {std::to_string(bytes / kMiB)});
+    if (bytes > 0 && bytes % kKiB == 0) return Fill(_("{1} KiB"), {std::to_string(bytes / kKiB)});
+    return FillCount("{1} byte", "{1} bytes", bytes);
+}
+
+// Why pages failed, for "{1} pages: {2}".
+std::string FailureText(const PageFailureCount& count) {
+    const FetchFailure& failure = count.failure;
+    using Kind = FetchFailure::Kind;
+    switch (failure.kind) {
+        case Kind::HttpStatus:
+            return Fill(_("HTTP {1}"), {std::to_string(failure.httpStatus)});
+        case Kind::TimedOut:
+            return _("timed out");
+        case Kind::TooLarge:
+            return Fill(_("larger than {1}"), {SizeText(failure.sizeLimit)});
+        case Kind::RedirectOffSite:
+            if (count.otherHosts) {
+                return Fill(_("redirected off the site to {1} and other hosts"), {failure.host});
+            }
+            return Fill(_("redirected off the site to {1}"), {failure.host});
+        case Kind::RedirectRefused:
+            return _("redirect refused");
+        case Kind::NameLookup:
+            return _("name look-up failed");
+        case Kind::Connection:
+            return _("connection failed");
+        case Kind::ConnectionLost:
+            return _("connection broken off");
+        case Kind::SecureConnection:
+            return _("secure connection failed");
+        case Kind::ScratchDiskFull:
+            return _("scratch disk full");
+        case Kind::ScratchFile:
+            return _("scratch file could not be written");
+        case Kind::None:
+        case Kind::Other:
+            break;
+    }
+    return _("transfer failed");
+}
+
+// Failures that lie with this computer, not with the site or the way to it.
+bool IsLocal(const FetchFailure& failure) {
+    return failure.kind == FetchFailure::Kind::ScratchDiskFull ||
+           failure.kind == FetchFailure::Kind::ScratchFile;
+}
+
+// Whether the site or the connection may be to blame: not when every page that failed
+// failed on this computer (a full scratch disk), which is then named instead.
+bool MaySiteBeToBlame(const RunOutcome& outcome) {
+    return outcome.pageFailures.empty() ||
+           std::any_of(outcome.pageFailures.begin(), outcome.pageFailures.end(),
+                       [](const auto& count) { return !IsLocal(count.failure); });
+}
+
 std::string IncompleteText(const RunSummary& summary) {
     const auto& outcome = summary.outcome;
     std::string text;
@@ -59,6 +120,9 @@ std::string IncompleteText(const RunSummary& summary) {
         text = FillCount("{1} page could not be fetched from SiteRoot {2}",
                          "{1} pages could not be fetched from SiteRoot {2}", outcome.failedPages,
                          {summary.siteRoot});
+        if (!outcome.pageFailures.empty()) {
+            text += Fill(_(" ({1})"), {PageFailuresText(outcome.pageFailures)});
+        }
     }
     if (!outcome.incompleteAreas.empty()) {
         const auto areas =
@@ -68,7 +132,37 @@ std::string IncompleteText(const RunSummary& summary) {
     return text;
 }
 
+std::string FileKindText(FileKind kind) {
+    switch (kind) {
+        case FileKind::Folder:
+            return _("a folder");
+        case FileKind::Fifo:
+            return _("a FIFO");
+        case FileKind::Device:
+            return _("a device");
+        case FileKind::Socket:
+            return _("a socket");
+        case FileKind::SymbolicLink:
+            return _("a symbolic link");
+        case FileKind::Regular:
+        case FileKind::Other:
+            break;
+    }
+    return _("a special file");
+}
+
 }  // namespace
+
+std::string PageFailuresText(const std::vector<PageFailureCount>& failures) {
+    std::string text;
+    for (const auto& count : failures) {
+        // TRANSLATORS: {1} pages that failed in the way {2} says ("HTTP 503", "timed out").
+        const auto entry =
+            FillCount("{1} page: {2}", "{1} pages: {2}", count.pages, {FailureText(count)});
+        text = text.empty() ? entry : Fill(_("{1}; {2}"), {text, entry});
+    }
+    return text;
+}
 
 bool KeepsRows(const RunSummary& summary) {
     const auto& outcome = summary.outcome;
@@ -122,6 +216,11 @@ RunVerdict JudgeRun(const RunSummary& summary) {
     if (outcome.Incomplete() && summary.rowsWritten) {
         return {kExitIncompleteWithRows, Fill(_("incomplete: {1}"), {IncompleteText(summary)})};
     }
+    if (outcome.Incomplete() && !MaySiteBeToBlame(outcome)) {
+        return {kExitIncomplete,
+                Fill(_("incomplete, no row written: {1}"), {IncompleteText(summary)}) +
+                    FateSuffix(summary)};
+    }
     if (outcome.Incomplete()) {
         return {kExitIncomplete,
                 Fill(_("incomplete, no row written: {1}: check --site-root (or SiteRoot in "
@@ -134,18 +233,46 @@ RunVerdict JudgeRun(const RunSummary& summary) {
 }
 
 std::string PartFileFailureText(const PartFileFailure& failure) {
+    using Reason = PartFileFailure::Reason;
     switch (failure.reason) {
-        case PartFileFailure::Reason::InUse:
+        case Reason::InUse:
             return Fill(_("{1} is in use by another run of kavrin-crawl; nothing was fetched"),
                         {failure.path});
-        case PartFileFailure::Reason::CannotLock:
+        case Reason::CannotLock:
             return Fill(_("cannot lock {1}: {2}; nothing was fetched"),
                         {failure.path, SystemErrorText(failure.error)});
-        case PartFileFailure::Reason::CannotCreate:
+        case Reason::LinkNotFollowed:
+            // TRANSLATORS: {1} a symbolic link, {2} the folder it lies in (like /tmp).
+            return Fill(_("{1} is a symbolic link of another user in {2}, a folder everyone may "
+                          "write to: it was not followed; nothing was fetched"),
+                        {failure.path, failure.folder});
+        case Reason::TooManyLinks:
+            return Fill(_("{1} leads through too many symbolic links; nothing was fetched"),
+                        {failure.path});
+        case Reason::NotRegular:
+            // TRANSLATORS: {1} the output file's name, {2} what it is ("a folder", "a FIFO", ...).
+            return Fill(_("{1} is {2}, not a regular file: it is not replaced; nothing was "
+                          "fetched"),
+                        {failure.path, FileKindText(failure.kind)});
+        case Reason::PartNotRegular:
+            // TRANSLATORS: {1} the part file's name, {2} what it is ("a folder", "a FIFO", ...).
+            return Fill(_("{1} is {2}, not a part file left by a run: remove it or choose another "
+                          "--output; nothing was fetched"),
+                        {failure.path, FileKindText(failure.kind)});
+        case Reason::CannotCreate:
+        case Reason::CannotReplace:
             break;
     }
     return Fill(_("cannot create {1}: {2}; nothing was fetched"),
                 {failure.path, SystemErrorText(failure.error)});
+}
+
+std::string ReplaceFailureText(const PartFileFailure& failure) {
+    if (failure.reason == PartFileFailure::Reason::NotRegular) {
+        // TRANSLATORS: {1} what stands at the output's name ("a folder", "a FIFO", ...).
+        return Fill(_("it is now {1}, not a regular file"), {FileKindText(failure.kind)});
+    }
+    return SystemErrorText(failure.error);
 }
 
 std::string NoSiteRootText(const std::string& settingsPath) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cli/ExitStatus.h"
-#include "cli/PartFile.h"
 #include "crawl/CrawlHost.h"
+#include "crawl/PartFileFailure.h"
 
 namespace kavrin {
 
@@ -51,13 +51,19 @@ bool KeepsRows(const RunSummary& summary);
 // earlier file and the prefectures that were not read in full.
 std::string SummaryLine(const RunSummary& summary);
 
+// "3 pages: HTTP 503; 1 page: larger than 16 MiB"; empty when none.
+std::string PageFailuresText(const std::vector<PageFailureCount>& failures);
+
 // "東京都 (list not fetched), 大阪府 (30 of 100 venues read)"; empty when none.
 std::string IncompleteAreasText(const std::vector<IncompleteArea>& areas);
 
 std::string FormatElapsed(std::chrono::steady_clock::duration elapsed);
 
-// Why a run did not start: no part file beside the output.
+// Why a run did not start: no part file beside the output, or an output that is not to be
+// replaced.
 std::string PartFileFailureText(const PartFileFailure& failure);
+// Why the part file could not replace the output at the end of a run, for "cannot replace".
+std::string ReplaceFailureText(const PartFileFailure& failure);
 // Why a run did not start: no site address in the settings file or on the command line.
 std::string NoSiteRootText(const std::string& settingsPath);
 

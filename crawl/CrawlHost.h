@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fetch/FetchOutcome.h"
 #include "crawl/changes/RunComparison.h"
 #include "crawl/record/RunRecorder.h"
 
@@ -36,6 +37,14 @@ struct IncompleteArea {
     std::int32_t read = 0;       // DoneCount when the list ended
 };
 
+// The pages of a run that failed in one way (FetchFailure::SameKind).
+struct PageFailureCount {
+    FetchFailure failure;  // as the first such page failed
+    int pages = 0;
+    // For RedirectOffSite: some of the pages led to other hosts than failure.host.
+    bool otherHosts = false;
+};
+
 // What became of a run's record.
 struct RecordOutcome {
     bool kept = false;     // the run kept a record
@@ -54,6 +63,8 @@ struct RunOutcome {
     bool csvCreated = true;       // false: nothing was written and nothing fetched
     bool csvWriteFailed = false;  // a write or the close of the CSV file failed
     int failedPages = 0;          // pages that could not be fetched (transport or HTTP >= 400)
+    // Why they could not be fetched: one entry per kind of failure, most pages first.
+    std::vector<PageFailureCount> pageFailures;
     std::string unexpectedError;  // non-empty when the crawl stopped on an unexpected failure
     bool terminated = false;      // the run's terminate flag was raised before it ended
     int rowsWritten = 0;          // venue rows written to the CSV file

@@ -1,5 +1,7 @@
 #include "crawl/CrawlRun.h"
 
+#include <algorithm>
+
 #include "common/fetch/SiteUrl.h"
 #include "crawl/RetryWait.h"
 
@@ -31,7 +33,7 @@ PageLines CrawlRun::FetchPage(const std::string& url, bool pauseBeforeLoading) {
     const FetchOutcome outcome = DownloadWithRetries(url);
     lastFetchFailed_ = outcome.CountsAsFailure();
     if (lastFetchFailed_) {
-        ++failedPages_;
+        CountFailure(outcome.failure);
         entryPagesFailed_ = true;
     }
     if (pauseBeforeLoading) worker_.Pause(settings.pause);
@@ -58,6 +60,27 @@ FetchOutcome CrawlRun::DownloadWithRetries(const std::string& url) {
         ShowStatusText();
     }
     return outcome;
+}
+
+void CrawlRun::CountFailure(const FetchFailure& failure) {
+    ++failedPages_;
+    const auto same =
+        std::find_if(pageFailures_.begin(), pageFailures_.end(),
+                     [&](const auto& count) { return count.failure.SameKind(failure); });
+    if (same == pageFailures_.end()) {
+        pageFailures_.push_back({failure, 1, false});
+        return;
+    }
+    ++same->pages;
+    // One host is named; a site that sends its pages to many is not listed host by host.
+    if (same->failure.host != failure.host) same->otherHosts = true;
+}
+
+std::vector<PageFailureCount> CrawlRun::PageFailures() const {
+    std::vector<PageFailureCount> byCount = pageFailures_;
+    std::stable_sort(byCount.begin(), byCount.end(),
+                     [](const auto& a, const auto& b) { return a.pages > b.pages; });
+    return byCount;
 }
 
 void CrawlRun::RecordIncompleteArea(IncompleteArea::Reason reason) {

@@ -77,6 +77,8 @@ public:
     const std::vector<IncompleteArea>& IncompleteAreas() const { return incompleteAreas_; }
 
     int FailedPages() const { return failedPages_; }
+    // Why those pages failed, one entry per kind, most pages first.
+    std::vector<PageFailureCount> PageFailures() const;
     int RowsWritten() const { return rowsWritten_; }
     // Rows taken from the record of the run being continued.
     int RowsFromRecord() const { return rowsFromRecord_; }
@@ -85,6 +87,7 @@ private:
     void WriteRow(RowKind kind);
     void RowWritten();
     FetchOutcome DownloadWithRetries(const std::string& url);
+    void CountFailure(const FetchFailure& failure);
 
     WorkerControl& worker_;
     CrawlHost& host_;
@@ -95,6 +98,7 @@ private:
     int entryOccurrence_ = 0;
     bool entryPagesFailed_ = false;
     int failedPages_ = 0;
+    std::vector<PageFailureCount> pageFailures_;  // in the order first seen
     bool lastFetchFailed_ = false;
     std::vector<IncompleteArea> incompleteAreas_;
     int rowsWritten_ = 0;

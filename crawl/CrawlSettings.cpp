@@ -19,7 +19,8 @@ std::vector<int> Ticked(const std::array<bool, N>& selection) {
 
 RecordedSettings RecordedSettingsOf(const CrawlSettings& settings) {
     RecordedSettings recorded;
-    recorded.programVersion = settings.programVersion;
+    // A run is continued only by the program that began it: another may read pages otherwise.
+    recorded.programVersion = KAVRIN_VERSION;
     recorded.siteRoot = NormalizeSiteRoot(settings.siteRoot);
     recorded.areas = Ticked(settings.areaTicked);
     recorded.categories = Ticked(settings.categoryTicked);

@@ -36,7 +36,6 @@ struct CrawlSettings {
     // The output the rows are for, when outputPath is only where they are written first (its
     // part file); the record and the changes file belong to it. Empty: outputPath itself.
     std::string finalOutputPath;
-    std::string programVersion;  // kept in the record: a run is continued by the same program
     // What the run is compared with when it reaches its end with rows.
     ComparisonRequest compare;
 };

@@ -135,6 +135,7 @@ void TMyThread::CrawlSelectedAreas() {
     }
     const bool reachedEnd = !run.Terminated();
     outcome_.failedPages = run.FailedPages();
+    outcome_.pageFailures = run.PageFailures();
     outcome_.rowsWritten = run.RowsWritten();
     outcome_.record.rowsFromRecord = run.RowsFromRecord();
     outcome_.incompleteAreas = run.IncompleteAreas();

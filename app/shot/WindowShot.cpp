@@ -44,7 +44,8 @@ public:
         return output_;
     }
     void OpenFile(const QString&) override {}
-    std::optional<QString> InputText(const QString&, const QString&, const QString&) override {
+    std::optional<QString> InputText(const QString&, const QString&, const QString&,
+                                     const kavrin::TextCheck&) override {
         return std::nullopt;
     }
 

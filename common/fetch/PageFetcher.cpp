@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -16,17 +17,21 @@
 #include "common/UniqueFd.h"
 #include "common/fetch/NulChunkFilter.h"
 #include "common/fetch/RequestUrl.h"
-#include "common/text/StringOps.h"
+#include "common/fetch/RetryAfter.h"
+#include "common/fetch/SiteUrl.h"
+#include "common/fetch/TransferFailure.h"
 #include "common/text/SystemErrorText.h"
 
 namespace kavrin {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr char kUserAgent[] =
     "Mozilla/5.0 (iPhone; CPU iPhone OS 15_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like "
     "Gecko) Mobile/15E148";
-constexpr long kMaxRedirects = 10;
+constexpr int kMaxRedirects = 10;
 // How often a running transfer looks at the terminate flag.
 constexpr int kTerminatePollMs = 100;
 
@@ -43,7 +48,7 @@ void EnsureCurlGlobalInit() {
     static const CurlGlobal global;
 }
 
-// The page file of one fetch, created on the first body byte (or at the end of an empty
+// The page file of one response, created on the first body byte (or at the end of an empty
 // body) so that a fetch that brings no body leaves no file.
 class PageFile {
 public:
@@ -52,7 +57,7 @@ public:
     bool Create() {
         if (!fd_.Valid()) {
             fd_ = UniqueFd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-            if (!fd_.Valid()) failure_ = SystemErrorText(errno);
+            if (!fd_.Valid()) error_ = errno;
         }
         return fd_.Valid();
     }
@@ -60,23 +65,29 @@ public:
     bool Write(std::string_view bytes) {
         if (!Create()) return false;
         if (WriteAll(fd_.Get(), bytes)) return true;
-        failure_ = SystemErrorText(errno);
+        error_ = errno;
         return false;
     }
 
     bool Close() {
         if (fd_.Close()) return true;
-        failure_ = SystemErrorText(errno);
+        error_ = errno;
         return false;
     }
 
-    bool Failed() const { return !failure_.empty(); }
-    const std::string& Failure() const { return failure_; }
+    // Closes and removes what was written (the body of a redirect, or of a page cut off).
+    void Discard() {
+        fd_.Close();
+        std::remove(path_.c_str());
+    }
+
+    bool Failed() const { return error_ != 0; }
+    int Error() const { return error_; }
 
 private:
     std::string path_;
     UniqueFd fd_;
-    std::string failure_;
+    int error_ = 0;
 };
 
 // What the write callback needs during one transfer.
@@ -112,48 +123,30 @@ struct MultiDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
 
-FetchOutcome Outcome(FetchStatus status, long httpStatus, std::string detail = {}) {
-    return FetchOutcome{status, httpStatus, std::move(detail)};
+FetchOutcome Failed(FetchStatus status, long httpStatus, FetchFailure::Kind kind,
+                    std::string detail) {
+    FetchOutcome outcome{status, httpStatus, std::move(detail)};
+    outcome.failure.kind = kind;
+    return outcome;
 }
 
-// Transfer failures that say "not now" rather than "never": the next try may well succeed.
-bool TransferMayPassOnRetry(CURLcode result) {
-    switch (result) {
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_CONNECT:
-        case CURLE_OPERATION_TIMEDOUT:
-        case CURLE_PARTIAL_FILE:
-        case CURLE_GOT_NOTHING:
-        case CURLE_SEND_ERROR:
-        case CURLE_RECV_ERROR:
-        case CURLE_HTTP2:
-        case CURLE_HTTP2_STREAM:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool StatusMayPassOnRetry(long httpStatus) {
-    return httpStatus == 429 || httpStatus == 500 || httpStatus == 502 || httpStatus == 503 ||
-           httpStatus == 504;
-}
-
-// The response's Retry-After (seconds, or an HTTP date turned into seconds from now) when it
-// has one. curl reports a missing header as 0, so its presence is looked up first.
+// The response's Retry-After when it has a readable one (RetryAfter.h).
 std::optional<std::chrono::seconds> RetryAfter(CURL* easy) {
-#if LIBCURL_VERSION_NUM >= 0x075300
     curl_header* header = nullptr;
     if (curl_easy_header(easy, "Retry-After", 0, CURLH_HEADER, -1, &header) != CURLHE_OK) {
         return std::nullopt;
     }
-#endif
-    curl_off_t seconds = 0;
-    if (curl_easy_getinfo(easy, CURLINFO_RETRY_AFTER, &seconds) != CURLE_OK || seconds < 0) {
-        return std::nullopt;
-    }
-    return std::chrono::seconds(seconds);
+    return ParseRetryAfter(header->value, std::chrono::system_clock::now());
 }
+
+// What one request and its response came to.
+struct Response {
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    long httpStatus = 0;
+    bool aborted = false;
+    std::optional<std::string> redirectUrl;  // where the response sends us, if it does
+    std::optional<std::chrono::seconds> retryAfter;
+};
 
 }  // namespace
 
@@ -180,16 +173,16 @@ PageFetcher::~PageFetcher() = default;
 namespace {
 
 void SetRequestOptions(CURL* easy, const std::string& url, const FetchLimits& limits,
-                       Transfer& transfer, char* errorText) {
-    // Reset keeps the open connections but forgets every option of the previous fetch.
+                       std::chrono::milliseconds timeLeft, Transfer& transfer, char* errorText) {
+    // Reset keeps the open connections but forgets every option of the previous request.
     curl_easy_reset(easy);
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocols(url).data());
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // Redirects are followed by DownloadToFile, one request at a time, so that each target is
+    // checked before anything is sent to it.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     // Direct connections only: a proxy named in the environment is not used.
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -197,7 +190,7 @@ void SetRequestOptions(CURL* easy, const std::string& url, const FetchLimits& li
                      static_cast<long>(limits.connectTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.stallBytesPerSecond);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stallTime.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.wholeFetchTime.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeLeft.count()));
     // Refuses at once a body whose announced length is over the cap; OnBodyData catches the rest.
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
 #if LIBCURL_VERSION_NUM >= 0x075700
@@ -210,93 +203,159 @@ void SetRequestOptions(CURL* easy, const std::string& url, const FetchLimits& li
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
 }
 
+// The handles and limits one request runs with.
+struct Request {
+    CURL* easy;
+    CURLM* multi;
+    char* errorText;
+    const FetchLimits& limits;
+    const std::atomic<bool>* terminate;
+};
+
+// One request: runs the transfer until it ends, fails, or the terminate flag is raised.
+Response Perform(const Request& request, const std::string& url, std::chrono::milliseconds timeLeft,
+                 Transfer& transfer) {
+    CURL* const easy = request.easy;
+    CURLM* const multi = request.multi;
+    request.errorText[0] = '\0';
+    SetRequestOptions(easy, url, request.limits, timeLeft, transfer, request.errorText);
+
+    Response response;
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        response.result = CURLE_FAILED_INIT;
+        return response;
+    }
+    int running = 1;
+    while (running > 0) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) break;
+        if (request.terminate != nullptr && request.terminate->load()) {
+            response.aborted = true;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, kTerminatePollMs, nullptr);
+    }
+    while (CURLMsg* message = curl_multi_info_read(multi, &running)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+            response.result = message->data.result;
+        }
+    }
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.httpStatus);
+    response.retryAfter = RetryAfter(easy);
+    char* location = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+        location != nullptr) {
+        response.redirectUrl = location;
+    }
+    // Removing an unfinished transfer closes its connection; a finished one stays cached.
+    curl_multi_remove_handle(multi, easy);
+    return response;
+}
+
+// Whether the redirect from `from` to `to` may be followed: Ok, or the refusal.
+FetchOutcome FollowRedirect(const std::string& from, const std::string& to, int redirectsSoFar) {
+    if (redirectsSoFar >= kMaxRedirects) {
+        return Failed(FetchStatus::TransportError, 0, FetchFailure::Kind::RedirectRefused,
+                      "more than " + std::to_string(kMaxRedirects) + " redirects");
+    }
+    switch (ClassifyRedirect(from, to)) {
+        case RedirectTarget::OnSite:
+            return {};
+        case RedirectTarget::OffSite: {
+            const std::string host = HostForMessage(to);
+            FetchOutcome offSite =
+                Failed(FetchStatus::TransportError, 0, FetchFailure::Kind::RedirectOffSite,
+                       "redirected off the site to " + host);
+            offSite.failure.host = host;
+            return offSite;
+        }
+        case RedirectTarget::Refused:
+            break;
+    }
+    return Failed(FetchStatus::TransportError, 0, FetchFailure::Kind::RedirectRefused,
+                  "refused redirect to " + HostForMessage(to));
+}
+
+// The outcome of the last response of a fetch (no redirect, or a failed transfer).
+FetchOutcome Finish(const Request& request, const Response& response, Transfer& transfer) {
+    const long httpStatus = response.httpStatus;
+    if (transfer.tooLarge || response.result == CURLE_FILESIZE_EXCEEDED) {
+        // Part of an oversized page is no page: nothing of it is left to be read.
+        transfer.file.Discard();
+        FetchOutcome tooLarge = Failed(
+            FetchStatus::TransportError, httpStatus, FetchFailure::Kind::TooLarge,
+            "the page is larger than " + std::to_string(request.limits.maxBodyBytes) + " bytes");
+        tooLarge.failure.sizeLimit = request.limits.maxBodyBytes;
+        return tooLarge;
+    }
+    if (transfer.file.Failed()) {
+        return Failed(FetchStatus::FileError, httpStatus, FileFailureKind(transfer.file.Error()),
+                      SystemErrorText(transfer.file.Error()));
+    }
+    if (response.result != CURLE_OK) {
+        transfer.file.Close();
+        const std::string reason =
+            request.errorText[0] != '\0' ? request.errorText : curl_easy_strerror(response.result);
+        FetchOutcome failed = Failed(FetchStatus::TransportError, httpStatus,
+                                     TransferFailureKind(response.result), reason);
+        failed.mayPassOnRetry = TransferMayPassOnRetry(response.result);
+        failed.retryAfter = response.retryAfter;
+        return failed;
+    }
+    // A complete response with an empty body still gives the caller an (empty) page.
+    if (!transfer.file.Create() || !transfer.file.Close()) {
+        return Failed(FetchStatus::FileError, httpStatus, FileFailureKind(transfer.file.Error()),
+                      SystemErrorText(transfer.file.Error()));
+    }
+    if (httpStatus >= 400) {
+        FetchOutcome failed =
+            Failed(FetchStatus::HttpError, httpStatus, FetchFailure::Kind::HttpStatus,
+                   "HTTP " + std::to_string(httpStatus));
+        failed.failure.httpStatus = httpStatus;
+        failed.mayPassOnRetry = StatusMayPassOnRetry(httpStatus);
+        failed.retryAfter = response.retryAfter;
+        return failed;
+    }
+    return {FetchStatus::Ok, httpStatus};
+}
+
 }  // namespace
 
 FetchOutcome PageFetcher::DownloadToFile(const std::string& url, const std::string& path) {
     // A failed fetch must never leave the previous page to be read as this one.
     std::remove(path.c_str());
 
-    CURL* const easy = handles_->easy.get();
-    CURLM* const multi = handles_->multi.get();
-    const std::string requestUrl = EncodeRequestUrl(url);
-    Transfer transfer{PageFile(path), NulChunkFilter(), limits_.maxBodyBytes};
-    handles_->errorText[0] = '\0';
-    SetRequestOptions(easy, requestUrl, limits_, transfer, handles_->errorText);
-
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
-        return Outcome(FetchStatus::TransportError, 0, "cannot start the transfer");
-    }
-    bool aborted = false;
-    int running = 1;
-    while (running > 0) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
-            break;
+    const Request request{handles_->easy.get(), handles_->multi.get(), handles_->errorText, limits_,
+                          terminate_};
+    const auto deadline = Clock::now() + limits_.wholeFetchTime;
+    std::string requestUrl = EncodeRequestUrl(url);
+    for (int redirects = 0;; ++redirects) {
+        const auto timeLeft =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (timeLeft.count() <= 0) {
+            FetchOutcome late = Failed(FetchStatus::TransportError, 0, FetchFailure::Kind::TimedOut,
+                                       "the fetch ran out of time among its redirects");
+            late.mayPassOnRetry = true;  // as a transfer that runs out of time
+            return late;
         }
-        if (running == 0) {
-            break;
+        Transfer transfer{PageFile(path), NulChunkFilter(), limits_.maxBodyBytes};
+        const Response response = Perform(request, requestUrl, timeLeft, transfer);
+        if (response.aborted) {
+            transfer.file.Close();
+            return {FetchStatus::Aborted, response.httpStatus, "stopped by the user"};
         }
-        if (terminate_ != nullptr && terminate_->load()) {
-            aborted = true;
-            break;
+        if (response.result == CURLE_OK && response.redirectUrl) {
+            // The body of a redirect is no page.
+            transfer.file.Discard();
+            FetchOutcome refused = FollowRedirect(requestUrl, *response.redirectUrl, redirects);
+            if (refused.status != FetchStatus::Ok) {
+                refused.httpStatus = response.httpStatus;
+                return refused;
+            }
+            requestUrl = *response.redirectUrl;
+            continue;
         }
-        curl_multi_poll(multi, nullptr, 0, kTerminatePollMs, nullptr);
+        return Finish(request, response, transfer);
     }
-
-    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
-    while (CURLMsg* message = curl_multi_info_read(multi, &running)) {
-        if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
-            result = message->data.result;
-        }
-    }
-    long httpStatus = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &httpStatus);
-    const auto retryAfter = RetryAfter(easy);
-    // Removing an unfinished transfer closes its connection; a finished one stays cached.
-    curl_multi_remove_handle(multi, easy);
-
-    if (aborted) {
-        transfer.file.Close();
-        return Outcome(FetchStatus::Aborted, httpStatus, "stopped by the user");
-    }
-    if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-        // Part of an oversized page is no page: nothing of it is left to be read.
-        transfer.file.Close();
-        std::remove(path.c_str());
-        return Outcome(
-            FetchStatus::TransportError, httpStatus,
-            "the page is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes");
-    }
-    if (transfer.file.Failed()) {
-        return Outcome(FetchStatus::FileError, httpStatus, transfer.file.Failure());
-    }
-    if (result != CURLE_OK) {
-        transfer.file.Close();
-        const std::string reason =
-            handles_->errorText[0] != '\0' ? handles_->errorText : curl_easy_strerror(result);
-        FetchOutcome failed = Outcome(FetchStatus::TransportError, httpStatus, reason);
-        failed.mayPassOnRetry = TransferMayPassOnRetry(result);
-        failed.retryAfter = retryAfter;
-        return failed;
-    }
-    // A complete response with an empty body still gives the caller an (empty) page.
-    if (!transfer.file.Create() || !transfer.file.Close()) {
-        return Outcome(FetchStatus::FileError, httpStatus, transfer.file.Failure());
-    }
-    if (httpStatus >= 400) {
-        FetchOutcome failed =
-            Outcome(FetchStatus::HttpError, httpStatus, "HTTP " + std::to_string(httpStatus));
-        failed.mayPassOnRetry = StatusMayPassOnRetry(httpStatus);
-        failed.retryAfter = retryAfter;
-        return failed;
-    }
-    return Outcome(FetchStatus::Ok, httpStatus);
-}
-
-std::string_view RedirectProtocols(std::string_view requestUrl) {
-    constexpr std::string_view kSecure = "https:";
-    const bool secure = EqualsIgnoringAsciiCase(requestUrl.substr(0, kSecure.size()), kSecure);
-    // Literals: the text stays valid, and ends in a NUL, for curl_easy_setopt.
-    return secure ? "https" : "http,https";
 }
 
 }  // namespace kavrin

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "common/fetch/FetchLimits.h"
 #include "common/fetch/FetchOutcome.h"
@@ -31,6 +30,9 @@ public:
     // that breaks, stalls, runs out of time or is aborted mid-body keeps what arrived; a body
     // over the size cap leaves no file. url's bytes below 0x21, 0x7F and from 0x80 up are
     // sent as %XX; "#" and what follows are not sent.
+    // Redirects are followed, at most 10 in a row, only while they stay on the site of url
+    // (ClassifyRedirect: the same scheme, host and port, or http up to https of the same
+    // host); any other target is not asked for and fails the fetch, not to be tried again.
     FetchOutcome DownloadToFile(const std::string& url, const std::string& path);
 
 private:
@@ -39,10 +41,5 @@ private:
     const std::atomic<bool>* terminate_;
     std::unique_ptr<Handles> handles_;
 };
-
-// The schemes a redirect of requestUrl may lead to: "https" only when it is an https URL
-// (a redirect down to plain http fails), else "http,https". Letter case is ignored.
-// Null-terminated, for CURLOPT_REDIR_PROTOCOLS_STR.
-std::string_view RedirectProtocols(std::string_view requestUrl);
 
 }  // namespace kavrin

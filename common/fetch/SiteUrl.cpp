@@ -62,4 +62,44 @@ bool IsOnSite(std::string_view siteRoot, std::string_view url) {
            !(path && path->starts_with("//"));
 }
 
+RedirectTarget ClassifyRedirect(std::string_view from, std::string_view to) {
+    const ParsedUrl source(EncodeRequestUrl(from));
+    const ParsedUrl target(EncodeRequestUrl(to));
+    if (!source.Valid() || !target.Valid() || HasLogin(target)) return RedirectTarget::Refused;
+    const std::string fromScheme = source.Part(CURLUPART_SCHEME).value_or("");
+    const std::string toScheme = target.Part(CURLUPART_SCHEME).value_or("");
+    const bool fromSecure = EqualsIgnoringAsciiCase(fromScheme, "https");
+    const bool toSecure = EqualsIgnoringAsciiCase(toScheme, "https");
+    if (!toSecure && !EqualsIgnoringAsciiCase(toScheme, "http")) return RedirectTarget::Refused;
+    if (fromSecure && !toSecure) return RedirectTarget::Refused;
+    if (IsOnSite(from, to)) return RedirectTarget::OnSite;
+    // The one change of scheme: a plain http site that moved to https on the same host.
+    const auto host = source.Part(CURLUPART_HOST);
+    if (!fromSecure && toSecure && host && IsOnSite("https://" + *host, to)) {
+        return RedirectTarget::OnSite;
+    }
+    return RedirectTarget::OffSite;
+}
+
+std::string HostForMessage(std::string_view url) {
+    constexpr std::size_t kLongest = 255;
+    const ParsedUrl parsed(EncodeRequestUrl(url));
+    if (!parsed.Valid()) return {};
+    std::string raw = parsed.Part(CURLUPART_HOST).value_or("");
+    if (const auto port = parsed.Part(CURLUPART_PORT, CURLU_NO_DEFAULT_PORT)) raw += ":" + *port;
+    std::string shown;
+    for (const unsigned char c : raw) {
+        if (shown.size() >= kLongest) break;
+        if (c > 0x20 && c < 0x7F) {
+            shown += static_cast<char>(c);
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            shown += '%';
+            shown += kHex[c >> 4];
+            shown += kHex[c & 0x0F];
+        }
+    }
+    return shown;
+}
+
 }  // namespace kavrin

@@ -1,10 +1,7 @@
 #include "common/settings/IniFile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "common/settings/ReplaceFile.h"
@@ -97,22 +94,6 @@ bool FitsLineFormat(std::string_view section, std::string_view key, std::string_
            key.find('=') == key.npos && !TrimBlanks(key).starts_with('[');
 }
 
-// Empty when the file does not exist; nullopt when it exists but cannot be read, so that a
-// write never replaces a file it could not see.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        if (error) return std::nullopt;
-        return std::string{};
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(content).str();
-}
-
 bool WriteWholeFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
     std::string content;
     for (const auto& line : lines) {
@@ -125,25 +106,32 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::vector<std::st
 
 }  // namespace
 
-IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
+    Take(ReadSettingsFile(path_));
+}
+
+void IniFile::Take(SettingsFileRead read) {
+    exists_ = read.exists;
+    fault_ = read.fault;
+    error_ = read.error;
+    lines_ = SplitLines(read.bytes);
+}
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
-    const auto content = ReadWholeFile(path_);
-    if (!content) return std::string(defaultValue);
-    const auto lines = SplitLines(*content);
-    const auto span = FindSection(lines, section);
+    const auto span = FindSection(lines_, section);
     if (!span) return std::string(defaultValue);
-    const auto index = FindKey(lines, *span, key);
+    const auto index = FindKey(lines_, *span, key);
     if (!index) return std::string(defaultValue);
-    return std::string(ParseKeyLine(lines[*index])->value);
+    return std::string(ParseKeyLine(lines_[*index])->value);
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     if (!FitsLineFormat(section, key, value)) return false;
-    const auto content = ReadWholeFile(path_);
-    if (!content) return false;
-    auto lines = SplitLines(*content);
+    // Never replaces a file it could not see whole.
+    auto current = ReadSettingsFile(path_);
+    if (current.fault != SettingsFileFault::None) return false;
+    auto lines = SplitLines(current.bytes);
     auto keyLine = std::string(TrimBlanks(key)) + "=" + std::string(value);
 
     if (const auto span = FindSection(lines, section)) {
@@ -159,7 +147,12 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
         lines.push_back("[" + std::string(TrimBlanks(section)) + "]");
         lines.push_back(std::move(keyLine));
     }
-    return WriteWholeFile(path_, lines);
+    if (!WriteWholeFile(path_, lines)) return false;
+    exists_ = true;
+    fault_ = SettingsFileFault::None;
+    error_ = 0;
+    lines_ = std::move(lines);
+    return true;
 }
 
 }  // namespace kavrin

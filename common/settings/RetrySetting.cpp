@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include "common/settings/IniFile.h"
-#include "common/settings/SiteRoot.h"
 #include "common/text/StringOps.h"
 
 namespace kavrin {
@@ -17,14 +15,6 @@ std::optional<int> RetriesFromText(std::string_view text) {
         return std::nullopt;
     }
     return value;
-}
-
-CheckedRetries ReadCheckedRetries(const IniFile& settings) {
-    const std::string value = settings.ReadString(kConfigSection, kRetriesKey, "");
-    if (value.empty()) return {};
-    if (const auto retries = RetriesFromText(value)) return {*retries, {}};
-    return {kDefaultRetries, "Retries \"" + value + "\" in " + settings.Path().string() +
-                                 " is not a number from 0 to " + std::to_string(kMaxRetries)};
 }
 
 }  // namespace kavrin

@@ -16,14 +16,4 @@ inline constexpr std::string_view kRetriesKey = "Retries";
 // text as a number of further tries (decimal, 0 to kMaxRetries, blanks around it ignored).
 std::optional<int> RetriesFromText(std::string_view text);
 
-class IniFile;
-
-// The settings file's Retries, kDefaultRetries when it has none, or an error naming the bad
-// value and the file.
-struct CheckedRetries {
-    int value = kDefaultRetries;
-    std::string error;
-};
-CheckedRetries ReadCheckedRetries(const IniFile& settings);
-
 }  // namespace kavrin

@@ -51,25 +51,42 @@ bool IsIpv6Address(std::string_view text) {
 }
 
 // "host", "host:port", "[v6]" or "[v6]:port".
-bool IsHostAndPort(std::string_view authority) {
+SiteRootFault HostAndPortFault(std::string_view authority) {
     if (authority.empty() || !std::ranges::all_of(authority, [](char c) {
             return IsAuthorityByte(static_cast<unsigned char>(c));
         })) {
-        return false;
+        return SiteRootFault::BadHost;
     }
     std::size_t hostEnd = authority.size();
     if (authority.front() == '[') {
         const std::size_t close = authority.find(']');
-        if (close == std::string_view::npos || close < 2) return false;
-        if (!IsIpv6Address(authority.substr(1, close - 1))) return false;
+        if (close == std::string_view::npos || close < 2) return SiteRootFault::BadHost;
+        if (!IsIpv6Address(authority.substr(1, close - 1))) return SiteRootFault::BadHost;
         hostEnd = close + 1;
-        if (hostEnd < authority.size() && authority[hostEnd] != ':') return false;
+        if (hostEnd < authority.size() && authority[hostEnd] != ':') return SiteRootFault::BadHost;
     } else {
         hostEnd = std::min(authority.find(':'), authority.size());
-        if (hostEnd == 0) return false;
-        if (!std::ranges::all_of(authority.substr(0, hostEnd), IsHostNameByte)) return false;
+        if (hostEnd == 0) return SiteRootFault::BadHost;
+        if (!std::ranges::all_of(authority.substr(0, hostEnd), IsHostNameByte)) {
+            return SiteRootFault::BadHost;
+        }
     }
-    return hostEnd == authority.size() || IsPort(authority.substr(hostEnd + 1));
+    if (hostEnd < authority.size() && !IsPort(authority.substr(hostEnd + 1))) {
+        return SiteRootFault::BadPort;
+    }
+    return SiteRootFault::None;
+}
+
+// What follows the host: nothing or one "/" is fine.
+SiteRootFault TailFault(std::string_view tail) {
+    if (tail.empty() || tail == "/") return SiteRootFault::None;
+    if (tail.starts_with('/')) tail.remove_prefix(1);
+    if (tail.starts_with('?') || tail.starts_with('#')) return SiteRootFault::QueryOrFragment;
+    return SiteRootFault::Path;
+}
+
+SiteRootCheck Fault(SiteRootFault fault) {
+    return {{}, fault};
 }
 
 }  // namespace
@@ -86,24 +103,30 @@ std::string ReadSiteRoot(const IniFile& settings) {
     return value;
 }
 
-std::optional<std::string> ValidSiteRoot(std::string_view text) {
+SiteRootCheck CheckSiteRoot(std::string_view text) {
     text = TrimBlanks(text);
+    if (text.empty()) return Fault(SiteRootFault::Empty);
     for (const std::string_view scheme : {"http://", "https://"}) {
         if (!StartsWithIgnoringAsciiCase(text, scheme)) continue;
-        std::string_view authority = text.substr(scheme.size());
-        if (authority.ends_with('/')) authority.remove_suffix(1);
-        if (!IsHostAndPort(authority)) return std::nullopt;
-        return std::string(text.substr(0, scheme.size() + authority.size()));
+        const std::string_view rest = text.substr(scheme.size());
+        const std::size_t authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
+        const std::string_view authority = rest.substr(0, authorityEnd);
+        if (authority.find('@') != std::string_view::npos) return Fault(SiteRootFault::UserInfo);
+        if (const auto fault = TailFault(rest.substr(authorityEnd)); fault != SiteRootFault::None) {
+            return Fault(fault);
+        }
+        if (const auto fault = HostAndPortFault(authority); fault != SiteRootFault::None) {
+            return Fault(fault);
+        }
+        return {std::string(text.substr(0, scheme.size() + authority.size())), SiteRootFault::None};
     }
-    return std::nullopt;
+    return Fault(SiteRootFault::NoScheme);
 }
 
-CheckedSiteRoot ReadCheckedSiteRoot(const IniFile& settings) {
-    const std::string value = ReadSiteRoot(settings);
-    if (auto valid = ValidSiteRoot(value)) return {std::move(*valid), {}};
-    return {{},
-            "SiteRoot \"" + value + "\" in " + settings.Path().string() +
-                " is not a site address (" + std::string(kSiteRootForm) + ")"};
+std::optional<std::string> ValidSiteRoot(std::string_view text) {
+    auto checked = CheckSiteRoot(text);
+    if (!checked.Valid()) return std::nullopt;
+    return std::move(checked.address);
 }
 
 }  // namespace kavrin

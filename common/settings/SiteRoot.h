@@ -24,22 +24,37 @@ class IniFile;
 // site. Letter case and a closing "/" make no difference.
 bool IsPlaceholderSiteRoot(std::string_view siteRoot);
 
-// The "SiteRoot" value of section "Config" without surrounding blanks, or kDefaultSiteRoot when
-// it is missing or empty.
+// The "SiteRoot" value of section "Config" as written (without surrounding blanks), or
+// kDefaultSiteRoot when it is missing or empty.
 std::string ReadSiteRoot(const IniFile& settings);
 
-// text as a site address without its closing "/", or nullopt when it is none: "http://" or
-// "https://" (any letter case), a host, an optional ":port" (1-65535) and at most one closing
-// "/", with no user info, path, query or fragment. Blanks around it are ignored. The engine
-// puts page paths right behind it, so anything more could move requests to another host.
-std::optional<std::string> ValidSiteRoot(std::string_view text);
-
-// ReadSiteRoot checked with ValidSiteRoot: the address, or an error naming the bad value and
-// the settings file.
-struct CheckedSiteRoot {
-    std::string value;  // empty when error is set
-    std::string error;
+// Why a text is no site address.
+enum class SiteRootFault {
+    None,
+    Empty,            // nothing but blanks
+    NoScheme,         // it does not start with http:// or https://
+    UserInfo,         // "user@" or "user:password@" before the host
+    Path,             // a path after the host (more than one closing "/")
+    QueryOrFragment,  // "?" or "#" after the host
+    BadPort,          // a port that is not a number from 1 to 65535
+    BadHost,          // a host that cannot be read: empty, other characters, a broken [IPv6]
 };
-CheckedSiteRoot ReadCheckedSiteRoot(const IniFile& settings);
+
+// A text checked as a site address: the address without its closing "/", or why it is none.
+struct SiteRootCheck {
+    std::string address;  // empty unless fault is None
+    SiteRootFault fault = SiteRootFault::None;
+
+    bool Valid() const { return fault == SiteRootFault::None; }
+};
+
+// "http://" or "https://" (any letter case), a host, an optional ":port" (1-65535) and at most
+// one closing "/", with no user info, path, query or fragment. Blanks around it are ignored.
+// The engine puts page paths right behind it, so anything more could move requests to another
+// host. Faults are looked for in the order of the enumeration.
+SiteRootCheck CheckSiteRoot(std::string_view text);
+
+// CheckSiteRoot's address, or nullopt when text is none.
+std::optional<std::string> ValidSiteRoot(std::string_view text);
 
 }  // namespace kavrin

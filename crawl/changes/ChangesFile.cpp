@@ -7,12 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 #include "common/UniqueFd.h"
-#include "common/text/SystemErrorText.h"
 #include "common/text/Utf8ToAnsi.h"
 #include "crawl/CsvRow.h"
+#include "crawl/PartFile.h"
 
 namespace kavrin {
 
@@ -73,16 +72,15 @@ std::string ChangesFileText(const std::vector<Change>& changes, CsvEncoding enco
     return text;
 }
 
-std::string WriteChangesFile(const std::filesystem::path& path, std::string_view text) {
-    const std::string part = path.string() + ".part";
-    UniqueFd fd(::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!fd.Valid() || !WriteAll(fd.Get(), text) || ::fsync(fd.Get()) != 0 || !fd.Close() ||
-        std::rename(part.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        std::remove(part.c_str());
-        return path.string() + ": " + SystemErrorText(error);
-    }
-    return {};
+std::optional<PartFileFailure> WriteChangesFile(const std::filesystem::path& path,
+                                                std::string_view text) {
+    PartFileFailure failure;
+    auto part = PartFile::Create(path, failure);
+    if (!part) return failure;
+    UniqueFd fd(::open(part->Path().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.Valid() || !WriteAll(fd.Get(), text) || !fd.Close())
+        return PartFileFailure(PartFileFailure::Reason::CannotCreate, part->Path().string(), errno);
+    return part->ReplaceOutput();
 }
 
 }  // namespace kavrin

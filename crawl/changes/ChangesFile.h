@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "crawl/CsvEncoding.h"
+#include "crawl/PartFileFailure.h"
 #include "crawl/changes/Change.h"
 
 namespace kavrin {
@@ -17,8 +19,10 @@ std::filesystem::path ChangesFilePath(const std::filesystem::path& output);
 // per change, every field quoted, every line ended by CR LF.
 std::string ChangesFileText(const std::vector<Change>& changes, CsvEncoding encoding);
 
-// Writes text as the changes file at path, through a part file renamed over it as the output
-// is; empty on success, else why it could not (the earlier file then stays).
-std::string WriteChangesFile(const std::filesystem::path& path, std::string_view text);
+// Writes text as the changes file at path, through a part file renamed over it under the
+// output's rules (PartFile); none on success, else why it could not (the earlier file then
+// stays).
+std::optional<PartFileFailure> WriteChangesFile(const std::filesystem::path& path,
+                                                std::string_view text);
 
 }  // namespace kavrin

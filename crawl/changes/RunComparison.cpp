@@ -63,8 +63,9 @@ ComparisonOutcome CompareRun(const OutputRecords& records, const ComparisonReque
         return outcome;
     }
     outcome.changesFile = ChangesFilePath(records.Output()).string();
-    outcome.error = WriteChangesFile(outcome.changesFile, ChangesFileText(changes, encoding));
-    outcome.result = outcome.error.empty() ? Result::Written : Result::CannotWrite;
+    const auto failure = WriteChangesFile(outcome.changesFile, ChangesFileText(changes, encoding));
+    outcome.result = failure ? Result::CannotWrite : Result::Written;
+    if (failure) outcome.writeFailure = *failure;
     return outcome;
 }
 

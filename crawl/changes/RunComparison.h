@@ -3,6 +3,7 @@
 #include <string>
 
 #include "crawl/CsvEncoding.h"
+#include "crawl/PartFileFailure.h"
 #include "crawl/changes/Change.h"
 #include "crawl/changes/CsvBase.h"
 #include "crawl/record/RunRecordReader.h"
@@ -33,7 +34,7 @@ struct ComparisonOutcome {
         OtherScope,        // the earlier run had another site or other categories (difference)
         NoChanges,         // nothing changed: no changes file is written
         Written,           // the changes file (changesFile) lists the changes
-        CannotWrite,       // the changes file could not be written (error)
+        CannotWrite,       // the changes file could not be written (writeFailure)
     };
     Result result = Result::NotMade;
     ChangeCounts counts;
@@ -42,7 +43,7 @@ struct ComparisonOutcome {
     CsvBaseProblem csv;
     bool csvBase = false;  // the base was a CSV file (csv), not a record (record)
     SettingsDifference difference;
-    std::string error;
+    PartFileFailure writeFailure;
 };
 
 // Compares the run whose record is the output's current one with what request names, and

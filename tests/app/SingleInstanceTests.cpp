@@ -149,6 +149,18 @@ TEST(ProgramStart, HelpAndVersionAnswerWithoutAWindow) {
         << help.toStdString();
     EXPECT_FALSE(std::filesystem::exists(folder / "Kavrin_Search.lock"));
     EXPECT_FALSE(std::filesystem::exists(folder / "config"));
+
+    // An answer that cannot be written (a full disk) is no success.
+    for (const QString option : {"--help", "--version"}) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setStandardOutputFile("/dev/full");
+        process.start(KAVRIN_EXE, {option});
+        EXPECT_TRUE(process.waitForFinished(20'000));
+        EXPECT_NE(process.exitCode(), 0) << option.toStdString();
+        EXPECT_TRUE(process.readAllStandardError().startsWith("kavrin: write error: "))
+            << option.toStdString();
+    }
 }
 
 // --help speaks Japanese or English by the rule kavrin-crawl follows: the first of LC_ALL,

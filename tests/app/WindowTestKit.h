@@ -46,7 +46,9 @@ public:
     std::vector<QString> saveDefaults;
     std::vector<QString> opened;
     std::vector<QString> inputAnswers;
-    std::vector<ShownMessage> inputs;  // title as caption, label as text
+    std::vector<ShownMessage> inputs;    // title as caption, label as text
+    std::vector<QString> inputInitials;  // the text each input dialog opened with
+    std::vector<QString> inputRefusals;  // why its check refused that text (empty: it did not)
 
     bool MessageBox(const QString& text, const QString& caption, MessageStyle style) override {
         messages.push_back({text, caption, style});
@@ -62,8 +64,10 @@ public:
     void OpenFile(const QString& path) override { opened.push_back(path); }
     // Answers the input dialogs in turn; a null string, or running out of answers, cancels.
     std::optional<QString> InputText(const QString& title, const QString& label,
-                                     const QString&) override {
+                                     const QString& initial, const TextCheck& check) override {
         inputs.push_back({label, title, MessageStyle::Notice});
+        inputInitials.push_back(initial);
+        inputRefusals.push_back(check ? check(initial) : QString());
         if (inputs.size() > inputAnswers.size() || inputAnswers[inputs.size() - 1].isNull()) {
             return std::nullopt;
         }

@@ -8,11 +8,14 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -21,6 +24,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/SampleSite.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
 
@@ -330,6 +334,139 @@ TEST_F(CrawlCommand, ALeftoverPartFileIsReplacedUnlessARunHoldsIt) {
     EXPECT_EQ(ReadBytes(folder_ / "out.csv.part"), "being written");
 }
 
+// What stands at the output's name or at FILE.part is looked at before anything is fetched:
+// another user's link in a shared folder is not followed, and nothing but a regular file is
+// replaced, or opened as a leftover part file (a FIFO there would hang the run for good).
+TEST_F(CrawlCommand, RefusesWhatItMustNotFollowReplaceOrOpen) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder&)> plant;
+        std::string output;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"othersLinkInASharedFolder",
+         [](const TempFolder& folder) {
+             fs::create_directory(folder / "shared");
+             fs::permissions(folder / "shared", static_cast<fs::perms>(01777));
+             fs::create_symlink(folder / "mine.txt", folder / "shared/venues.csv");
+             lchown((folder / "shared/venues.csv").c_str(), 65534, 65534);
+         },
+         "shared/venues.csv", "shared/venues.csv is a symbolic link of another user in "},
+        {"fifoAtThePartFile",
+         [](const TempFolder& folder) { mkfifo((folder / "out.csv.part").c_str(), 0600); },
+         "out.csv", "out.csv.part is a FIFO, not a part file left by a run"},
+        {"linkAtThePartFile",
+         [](const TempFolder& folder) {
+             fs::create_symlink(folder / "mine.txt", folder / "out.csv.part");
+         },
+         "out.csv", "out.csv.part is a symbolic link, not a part file left by a run"},
+        {"folderAtTheOutput",
+         [](const TempFolder& folder) { fs::create_directory(folder / "out.csv"); }, "out.csv",
+         "out.csv is a folder, not a regular file: it is not replaced; nothing was fetched"},
+        {"fifoAtTheOutput",
+         [](const TempFolder& folder) { mkfifo((folder / "out.csv").c_str(), 0600); }, "out.csv",
+         "out.csv is a FIFO, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.name) == "othersLinkInASharedFolder" && geteuid() != 0) continue;
+        const TempFolder folder;
+        WriteBytes(folder / "mine.txt", "mine");
+        c.plant(folder);
+        const auto run = RunCrawl({"--area", "13", "--category", "1", "--site-root", Root(),
+                                   "--delay-ms", "0", "--output", c.output},
+                                  folder.Path());
+        EXPECT_EQ(run.exitStatus, 3) << c.name << ": " << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.told)) << c.name;
+        EXPECT_EQ(ReadBytes(folder / "mine.txt"), "mine") << c.name;
+        const bool partPlanted = std::string(c.name).find("PartFile") != std::string::npos;
+        EXPECT_EQ(fs::exists(fs::symlink_status(folder / (c.output + ".part"))), partPlanted)
+            << c.name;
+    }
+}
+
+// A venue page that redirects to another address: that address is never asked, the venue
+// gets the row of a page that could not be fetched, and the summary says where it led.
+TEST(CrawlCommandRedirect, AVenueRedirectedOffTheSiteIsNotFetchedAndTheReasonNamed) {
+    const TempFolder folder;
+    std::atomic<int> askedElsewhere{0};
+    const test::LoopbackServer elsewhere(
+        [&](httplib::Server& http, const auto&) {
+            http.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+                ++askedElsewhere;
+                res.set_content("<h1 class=\"v__clientName\">Elsewhere</h1>\n\n銀座／ホテル\n",
+                                "text/html");
+            });
+        },
+        "127.0.0.2");
+    const test::LoopbackServer site([&](httplib::Server& http, const auto&) {
+        http.Get("/wedding/clientList/", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                "<span class=\"r-indicate__number\">2件中</span>\n"
+                "<a href=\"/wedding/a/?x\">\n<h2 class=\"n\">A</h2>\n"
+                "<a href=\"/wedding/b/?x\">\n<h2 class=\"n\">B</h2>\n",
+                "text/html");
+        });
+        http.Get("/wedding/a/", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<h1 class=\"v__clientName\">A</h1>\n\n銀座／ホテル\n", "text/html");
+        });
+        http.Get("/wedding/b/", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(elsewhere.Root() + "/wedding/b/", 302);
+        });
+    });
+    const auto run = RunCrawl({"--area", "13", "--category", "1", "--site-root", site.Root(),
+                               "--delay-ms", "0", "--output", "out.csv"},
+                              folder.Path());
+    EXPECT_EQ(run.exitStatus, 6) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("(1 page: redirected off the site to 127.0.0.2:" +
+                                   std::to_string(elsewhere.Port()) + ")"));
+    EXPECT_EQ(askedElsewhere.load(), 0);
+    const auto records = Records(Cp932ToUtf8(ReadBytes(folder / "out.csv")));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_TRUE(records[1].starts_with("\"a\",\"A\",\"銀座\",\"ホテル\"")) << records[1];
+    std::string unreadVenue = "\"b\",";
+    for (int field = 1; field < 27; ++field)
+        unreadVenue += "\"\",";
+    EXPECT_EQ(records[2], unreadVenue + "\"" + site.Root() + "/wedding/b/\"");
+}
+
+// With a scratch disk that is full, the pages cannot be fetched: the summary says so and does
+// not send the user to check the site address and the connection.
+TEST_F(CrawlCommand, AFullScratchDiskIsNamedAsSuch) {
+    const test::SmallDisk disk("4k");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs";
+    const test::ScopedEnvironment tmpdir("TMPDIR", disk.Path().c_str());
+    const auto run = RunCrawl({"--area", "13", "--category", "1", "--site-root", Root(),
+                               "--delay-ms", "0", "--retries", "0", "--output", "out.csv"},
+                              folder_.Path());
+    EXPECT_EQ(run.exitStatus, 4) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("(1 page: scratch disk full)"));
+    EXPECT_THAT(run.err, Not(HasSubstr("connection")));
+}
+
+// Help and version that cannot be written (a full disk) are no success; the usage error text
+// that cannot be written keeps its own status.
+TEST(CrawlCommandOutput, AFailedWriteOfItsOwnOutputIsNoSuccess) {
+    const TempFolder folder;
+    const struct {
+        const char* shell;  // runs kavrin-crawl as "$0"
+        int exitStatus;
+    } cases[] = {
+        {"exec \"$0\" --help >/dev/full", 5},
+        {"exec \"$0\" --version >/dev/full", 5},
+        {"exec \"$0\" --bogus 2>/dev/full", 2},
+        {"exec \"$0\" --version", 0},
+    };
+    for (const auto& c : cases) {
+        const test::ScopedEnvironment english("LC_ALL", "C");
+        ChildProcess child("/bin/sh", {"-c", c.shell, kCrawl.string()}, folder.Path());
+        EXPECT_EQ(child.Wait(), c.exitStatus) << c.shell;
+        if (c.exitStatus == 5) {
+            EXPECT_THAT(child.Stderr(), HasSubstr("kavrin-crawl: write error: ")) << c.shell;
+        }
+    }
+}
+
 TEST_F(CrawlCommand, EmptySearchExits1WithTheWindowsText) {
     const SampleSite empty({"--venues-per-area", "0"});
     const auto run = RunCrawl(
@@ -409,6 +546,70 @@ TEST_F(CrawlCommandSettings, BadSiteRootExits2NamingTheValueAndWhereItCameFrom) 
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_THAT(run.err, HasSubstr("--site-root: \"" + Root() + "/wedding/\""));
     EXPECT_FALSE(fs::exists(folder_ / "out.csv"));
+}
+
+// Both bad values told at once, each as written (here in Shift_JIS), in the user's language.
+TEST_F(CrawlCommandSettings, BadSettingsAreToldAsWrittenInTheUsersLanguage) {
+    // The copy finds the build's catalogs beside its folder, as the program finds them.
+    fs::create_directory_symlink(kCrawl.parent_path().parent_path() / "share", folder_ / "share");
+    const auto ini = folder_ / "bin" / "kavrin.ini";
+    WriteBytes(ini,
+               "[Config]\r\nCategory=1\r\nArea=1\r\nSiteRoot=http://\x89\xEF\x8F\xEA.jp/\r\n"
+               "Retries=\x8E\x4F\r\n");
+    const struct {
+        const char* lcAll;
+        std::string siteRoot;
+        std::string retries;
+    } cases[] = {
+        {"C",
+         "kavrin-crawl: SiteRoot \"http://会場.jp/\" in " + ini.string() +
+             " is not a site address: its host name cannot be read\n",
+         "kavrin-crawl: Retries \"三\" in " + ini.string() + " is not a number from 0 to 10\n"},
+        {"ja_JP.UTF-8",
+         "kavrin-crawl: " + ini.string() +
+             " の SiteRoot「http://会場.jp/」はサイトのアドレスではありません: "
+             "ホスト名を読み取れません\n",
+         "kavrin-crawl: " + ini.string() +
+             " の Retries「三」は 0 から 10 までの数ではありません\n"},
+    };
+    for (const auto& c : cases) {
+        const test::ScopedEnvironment language("LC_ALL", c.lcAll);
+        ChildProcess child(Program(), {"--output", "out"}, folder_.Path());
+        EXPECT_EQ(child.Wait(), 2) << c.lcAll;
+        EXPECT_EQ(child.Stderr(), c.siteRoot + c.retries) << c.lcAll;
+        EXPECT_FALSE(fs::exists(folder_ / "out.csv"));
+    }
+}
+
+// A settings "file" that is a folder, a FIFO, a device or too large stops the run before
+// anything is made, however complete the command line; the file is left as it is.
+TEST_F(CrawlCommandSettings, ARefusedSettingsFileExits2NamingItAndWhy) {
+    const auto ini = folder_ / "bin" / "kavrin.ini";
+    const std::string large = "[Config]\r\n" + std::string(1024 * 1024, ';');
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* why;
+    } cases[] = {
+        {"folder", [&] { fs::create_directory(ini); }, " is a folder, not a file"},
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0); }, " is not a regular file"},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", ini); },
+         " is not a regular file"},
+        {"over 1 MiB", [&] { WriteBytes(ini, large); },
+         " is larger than 1 MiB; it was not read and is left as it is"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(ini);
+        c.make();
+        const auto run = RunCrawl({"--area", "13", "--category", "1", "--site-root", Root(),
+                                   "--retries", "0", "--output", "out"},
+                                  folder_.Path(), Program());
+        EXPECT_EQ(run.exitStatus, 2) << c.name;
+        EXPECT_THAT(run.err, HasSubstr("the settings file " + ini.string() + c.why)) << c.name;
+        EXPECT_FALSE(fs::exists(folder_ / "out.csv")) << c.name;
+        EXPECT_FALSE(fs::exists(folder_ / "out.csv.part")) << c.name;
+    }
+    EXPECT_EQ(ReadBytes(ini), large);
 }
 
 TEST_F(CrawlCommandSettings, HelpNamesTheSettingsFileInUse) {

@@ -9,15 +9,18 @@
 #include <string>
 
 #include "cli/CliOptions.h"
+#include "cli/CommandLineRequest.h"
 #include "cli/HelpText.h"
 #include "cli/Messages.h"
 #include "cli/ProgressDisplay.h"
 #include "cli/RunReport.h"
-#include "cli/RunSetup.h"
+#include "cli/SettingProblemText.h"
 #include "cli/Translate.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/SiteRoot.h"
 #include "common/text/UserLanguage.h"
+#include "crawl/ResolveRunSettings.h"
+#include "crawl/SettingProblem.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
@@ -75,6 +78,43 @@ std::string UsageErrorOf(std::vector<std::string_view> args) {
     const auto parsed = ParseCommandLine(args);
     const auto* error = std::get_if<UsageError>(&parsed);
     return error ? error->message : "(no error)";
+}
+
+// The first problem the resolver finds with these options and settings, worded.
+std::string ProblemOf(const CliOptions& options, const IniFile& settings) {
+    const auto resolved = ResolveRunSettings(CommandLineRequest(options), settings);
+    return resolved.problems.empty() ? "(no problem)"
+                                     : SettingProblemText(resolved.problems.front());
+}
+
+SettingProblem FileProblem(Setting setting, ProblemKind kind, std::string value) {
+    SettingProblem problem;
+    problem.setting = setting;
+    problem.kind = kind;
+    problem.origin = SettingOrigin::SettingsFile;
+    problem.value = std::move(value);
+    problem.settingsFile = "/home/u/.config/kavrin/kavrin.ini";
+    return problem;
+}
+
+SettingProblem Refused(SettingsFileFault fault, int error = 0) {
+    auto problem = FileProblem(Setting::SettingsFile, ProblemKind::FileRefused, "");
+    problem.fileFault = fault;
+    problem.error = error;
+    return problem;
+}
+
+SettingProblem BadSiteRoot(std::string value, SiteRootFault fault) {
+    auto problem = FileProblem(Setting::SiteRoot, ProblemKind::NotSiteAddress, std::move(value));
+    problem.siteRootFault = fault;
+    return problem;
+}
+
+CliOptions EverythingTicked() {
+    CliOptions options;
+    options.areas = AreaSelection{true};
+    options.categories = CategorySelection{true};
+    return options;
 }
 
 RunSummary Summary(int rows, int failedPages, std::chrono::milliseconds elapsed) {
@@ -194,22 +234,63 @@ TEST(Messages, EachExistsInEnglishAndJapaneseAndTheWindowsTextsStayAsTheyAre) {
          "--site-root: \"http://h/p\" is not a site address (" + std::string(kSiteRootForm) + ")",
          "--site-root: 「http://h/p」はサイトのアドレスではありません（http:// または "
          "https://、ホスト名、省略可能な :ポート、末尾に / を 1 つまで）"},
-        {"bad site root setting",
-         [&] {
-             CliOptions options;
-             options.areas = AreaSelection{true};
-             options.categories = CategorySelection{true};
-             return std::get<UsageError>(ResolveRun(options, badSiteRoot)).message;
+        {"bad site root setting", [&] { return ProblemOf(EverythingTicked(), badSiteRoot); },
+         "SiteRoot \"ftp://x\" in " + ini +
+             " is not a site address: it does not start with http:// or https://",
+         ini + " の SiteRoot「ftp://x」はサイトのアドレスではありません: http:// または "
+               "https:// で始まっていません"},
+        {"site root in Shift_JIS, shown as written",
+         [] {
+             return SettingProblemText(
+                 BadSiteRoot("http://\x89\xEF\x8F\xEA.example/", SiteRootFault::BadHost));
          },
-         "SiteRoot \"ftp://x\" in " + ini + " is not a site address (" +
-             std::string(kSiteRootForm) + ")",
-         ini + " の SiteRoot「ftp://x」はサイトのアドレスではありません（http:// または "
-               "https://、ホスト名、省略可能な :ポート、末尾に / を 1 つまで）"},
+         "SiteRoot \"http://会場.example/\" in /home/u/.config/kavrin/kavrin.ini is not a site "
+         "address: its host name cannot be read",
+         "/home/u/.config/kavrin/kavrin.ini の SiteRoot「http://会場.example/」はサイトのアドレスで"
+         "はありません: ホスト名を読み取れません"},
+        {"site root with a path, in UTF-8",
+         [] { return SettingProblemText(BadSiteRoot("http://h/会場", SiteRootFault::Path)); },
+         "SiteRoot \"http://h/会場\" in /home/u/.config/kavrin/kavrin.ini is not a site address: "
+         "it has a path after the host",
+         "/home/u/.config/kavrin/kavrin.ini の SiteRoot「http://h/会場」はサイトのアドレスではあり"
+         "ません: ホスト名の後ろにパスがあります"},
+        {"retries in Shift_JIS, control characters shown as ?",
+         [] {
+             return SettingProblemText(
+                 FileProblem(Setting::Retries, ProblemKind::OutOfRange, "\x8E\x4F\x1B[2J"));
+         },
+         "Retries \"三?[2J\" in /home/u/.config/kavrin/kavrin.ini is not a number from 0 to 10",
+         "/home/u/.config/kavrin/kavrin.ini の Retries「三?[2J」は 0 から 10 "
+         "までの数ではありません"},
+        {"settings file is a folder",
+         [] { return SettingProblemText(Refused(SettingsFileFault::Folder)); },
+         "the settings file /home/u/.config/kavrin/kavrin.ini is a folder, not a file",
+         "設定ファイル /home/u/.config/kavrin/kavrin.ini はファイルではなくフォルダーです"},
+        {"settings file is a FIFO or a device",
+         [] { return SettingProblemText(Refused(SettingsFileFault::NotRegularFile)); },
+         "the settings file /home/u/.config/kavrin/kavrin.ini is not a regular file (a FIFO, a "
+         "device or a socket); it was not read",
+         "設定ファイル /home/u/.config/kavrin/kavrin.ini は通常のファイルではない（名前付きパイプ、"
+         "デバイスまたはソケット）ため読み込みませんでした"},
+        {"settings file is another user's link in a shared folder",
+         [] { return SettingProblemText(Refused(SettingsFileFault::ForeignLink)); },
+         "the settings file /home/u/.config/kavrin/kavrin.ini is another user's symbolic link in "
+         "a folder everyone may write to; it was not followed",
+         "設定ファイル /home/u/.config/kavrin/kavrin.ini "
+         "は誰でも書き込めるフォルダーにある他のユーザーのシンボリックリンクのため、たどりませんで"
+         "し"
+         "た"},
+        {"settings file over the bound",
+         [] { return SettingProblemText(Refused(SettingsFileFault::TooLarge)); },
+         "the settings file /home/u/.config/kavrin/kavrin.ini is larger than 1 MiB; it was not "
+         "read and is left as it is",
+         "設定ファイル /home/u/.config/kavrin/kavrin.ini は 1 MiB "
+         "を超えているため読み込まず、そのまま残しました"},
         {"no prefecture ticked",
          [&] {
              CliOptions options;
              options.areas = AreaSelection{};
-             return std::get<UsageError>(ResolveRun(options, badSiteRoot)).message;
+             return ProblemOf(options, badSiteRoot);
          },
          "都道府県は１つ以上を選択してください。", "都道府県は１つ以上を選択してください。"},
         {"nothing found", [] { return VerdictOf(Summary(0, 0, {})); },

@@ -112,6 +112,64 @@ INSTANTIATE_TEST_SUITE_P(
                     5, "bad_alloc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+PageFailureCount Count(FetchFailure::Kind kind, int pages) {
+    PageFailureCount count;
+    count.failure.kind = kind;
+    count.pages = pages;
+    return count;
+}
+
+PageFailureCount HttpCount(long status, int pages) {
+    auto count = Count(FetchFailure::Kind::HttpStatus, pages);
+    count.failure.httpStatus = status;
+    return count;
+}
+
+TEST(PageFailuresText, NamesEachKindWithItsCount) {
+    using Kind = FetchFailure::Kind;
+    auto tooLarge = Count(Kind::TooLarge, 1);
+    tooLarge.failure.sizeLimit = 16 * 1024 * 1024;
+    EXPECT_EQ(PageFailuresText({HttpCount(503, 3), tooLarge}),
+              "3 pages: HTTP 503; 1 page: larger than 16 MiB");
+
+    auto offSite = Count(Kind::RedirectOffSite, 2);
+    offSite.failure.host = "127.0.0.2:8080";
+    EXPECT_EQ(PageFailuresText({offSite}), "2 pages: redirected off the site to 127.0.0.2:8080");
+    offSite.otherHosts = true;
+    EXPECT_EQ(PageFailuresText({offSite}),
+              "2 pages: redirected off the site to 127.0.0.2:8080 and other hosts");
+    EXPECT_EQ(PageFailuresText({Count(Kind::ScratchDiskFull, 1), Count(Kind::TimedOut, 1),
+                                Count(Kind::NameLookup, 1)}),
+              "1 page: scratch disk full; 1 page: timed out; 1 page: name look-up failed");
+    EXPECT_EQ(PageFailuresText({}), "");
+}
+
+// The reasons go into the line a script's log gets; a full scratch disk is not blamed on the
+// site address or the connection.
+TEST(FailureVerdict, FailedPagesNameTheirReasons) {
+    auto summary = Summary();
+    summary.rowsWritten = true;
+    summary.outcome.failedPages = 4;
+    auto tooLarge = Count(FetchFailure::Kind::TooLarge, 1);
+    tooLarge.failure.sizeLimit = 16 * 1024 * 1024;
+    summary.outcome.pageFailures = {HttpCount(503, 3), tooLarge};
+    EXPECT_EQ(JudgeRun(summary).error,
+              "incomplete: 4 pages could not be fetched from SiteRoot http://127.0.0.1:9 (3 pages: "
+              "HTTP 503; 1 page: larger than 16 MiB)");
+
+    summary.rowsWritten = false;
+    summary.fate = OutputFate::NoneWritten;
+    summary.outcome.failedPages = 2;
+    summary.outcome.pageFailures = {Count(FetchFailure::Kind::ScratchDiskFull, 2)};
+    const auto verdict = JudgeRun(summary);
+    EXPECT_EQ(verdict.exitStatus, 4);
+    EXPECT_THAT(verdict.error, HasSubstr("(2 pages: scratch disk full)"));
+    EXPECT_THAT(verdict.error, ::testing::Not(HasSubstr("connection")));
+
+    summary.outcome.pageFailures.push_back(Count(FetchFailure::Kind::Connection, 1));
+    EXPECT_THAT(JudgeRun(summary).error, HasSubstr("check --site-root"));
+}
+
 TEST(SummaryLine, CountsRowsFailuresTimeAndPath) {
     auto summary = Summary();
     summary.rowCount = 1;

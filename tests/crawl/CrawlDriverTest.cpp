@@ -73,6 +73,36 @@ TEST_F(Driver, CountsThePagesThatCouldNotBeFetched) {
     EXPECT_FALSE(host.outcome.csvWriteFailed);
 }
 
+// Why pages failed is counted per kind, most pages first, for the front ends to name.
+TEST_F(Driver, CountsEachKindOfFailureMostPagesFirst) {
+    std::vector<std::string> entries;
+    for (const char* venue : {"a", "b", "c", "d", "e", "f"}) {
+        const auto entry = Entry(std::string("/wedding/") + venue + "/?x", venue);
+        entries.insert(entries.end(), entry.begin(), entry.end());
+    }
+    ServeList(12, ListPage("6件中", entries));
+    const std::string venue = std::string(kSite) + "/wedding/";
+    site->failures[venue + "a/"] = RedirectedTo("x.example");
+    site->failures[venue + "b/"] = Failed(FetchStatus::HttpError, 503);
+    site->failures[venue + "c/"] = Failed(FetchStatus::HttpError, 503);
+    site->failures[venue + "d/"] = RedirectedTo("y.example");
+    site->failures[venue + "e/"] = Failed(FetchStatus::HttpError, 503);
+    settings.retries = 0;
+    Crawl();  // f has no page: the connection is refused
+    const auto& failures = host.outcome.pageFailures;
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_EQ(failures[0].failure.kind, FetchFailure::Kind::HttpStatus);
+    EXPECT_EQ(failures[0].failure.httpStatus, 503);
+    EXPECT_EQ(failures[0].pages, 3);
+    EXPECT_EQ(failures[1].failure.kind, FetchFailure::Kind::RedirectOffSite);
+    EXPECT_EQ(failures[1].failure.host, "x.example");
+    EXPECT_TRUE(failures[1].otherHosts);
+    EXPECT_EQ(failures[1].pages, 2);
+    EXPECT_EQ(failures[2].failure.kind, FetchFailure::Kind::Connection);
+    EXPECT_EQ(failures[2].pages, 1);
+    EXPECT_EQ(host.outcome.failedPages, 6);
+}
+
 TEST_F(Driver, ACsvFileThatCannotBeWrittenEndsTheRunBeforeAnyRequest) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     settings.outputPath = "/dev/full";

@@ -14,6 +14,17 @@ namespace kavrin::test {
 FetchOutcome Failed(FetchStatus status, long httpStatus, bool mayPassOnRetry) {
     FetchOutcome outcome{status, httpStatus, "failed"};
     outcome.mayPassOnRetry = mayPassOnRetry;
+    if (status == FetchStatus::HttpError) {
+        outcome.failure.kind = FetchFailure::Kind::HttpStatus;
+        outcome.failure.httpStatus = httpStatus;
+    }
+    return outcome;
+}
+
+FetchOutcome RedirectedTo(const std::string& host) {
+    FetchOutcome outcome{FetchStatus::TransportError, 302, "redirected off the site"};
+    outcome.failure.kind = FetchFailure::Kind::RedirectOffSite;
+    outcome.failure.host = host;
     return outcome;
 }
 
@@ -28,7 +39,11 @@ FetchOutcome FakePageSource::Download(const std::string& url) {
             current_ = std::make_unique<std::string>("<html>not found</html>");
         return failure->second;
     }
-    if (!current_) return {FetchStatus::TransportError, 0, "refused"};
+    if (!current_) {
+        FetchOutcome refused{FetchStatus::TransportError, 0, "refused"};
+        refused.failure.kind = FetchFailure::Kind::Connection;
+        return refused;
+    }
     return {FetchStatus::Ok, 200, {}};
 }
 

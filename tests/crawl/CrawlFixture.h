@@ -30,8 +30,10 @@ struct FakeSite {
     std::function<void(const std::string&)> onRequest;
 };
 
-// A failing outcome for FakeSite::failures.
+// A failing outcome for FakeSite::failures (an HTTP error tells its status as its reason).
 FetchOutcome Failed(FetchStatus status, long httpStatus = 0, bool mayPassOnRetry = false);
+// A redirect off the site to host, for FakeSite::failures.
+FetchOutcome RedirectedTo(const std::string& host);
 
 class FakePageSource : public PageSource {
 public:

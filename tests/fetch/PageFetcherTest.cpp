@@ -14,11 +14,15 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "common/fetch/ScratchDir.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/SampleSite.h"
+#include "tests/support/SmallDisk.h"
 #include "tools/sample-site/BodyPattern.h"
 
 namespace kavrin {
@@ -149,29 +153,14 @@ TEST_F(PageFetcherTest, FollowsRedirectsUpToTen) {
 
     outcome = fetcher.DownloadToFile(Url("/fault/redirect-chain/11"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::TransportError);
+    EXPECT_EQ(outcome.failure.kind, FetchFailure::Kind::RedirectRefused);
+    EXPECT_FALSE(fs::exists(page_));
 
     // An absolute http target from an http page is still followed.
     outcome = fetcher.DownloadToFile(Url("/fault/redirect?to=") + Url("/fault/bytes%3Fsize%3D200"),
                                      page_);
     EXPECT_EQ(outcome.status, FetchStatus::Ok) << outcome.detail;
     EXPECT_EQ(ReadBytes(page_), Pattern(200));
-}
-
-TEST(RedirectProtocols, AnHttpsPageNeverRedirectsDownToHttp) {
-    const struct {
-        const char* url;
-        const char* protocols;
-    } cases[] = {
-        {"https://h/wedding/", "https"},
-        {"HTTPS://h/", "https"},
-        {"http://h/wedding/", "http,https"},
-        {"Http://h/", "http,https"},
-        {"httpsx", "http,https"},
-        {"", "http,https"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(RedirectProtocols(c.url), c.protocols) << c.url;
-    }
 }
 
 TEST_F(PageFetcherTest, RefusesRedirectsToOtherSchemes) {
@@ -181,11 +170,69 @@ TEST_F(PageFetcherTest, RefusesRedirectsToOtherSchemes) {
         const FetchOutcome outcome =
             fetcher.DownloadToFile(Url("/fault/redirect?to=") + target, page_);
         EXPECT_EQ(outcome.status, FetchStatus::TransportError) << target;
+        EXPECT_EQ(outcome.failure.kind, FetchFailure::Kind::RedirectRefused) << target;
         EXPECT_FALSE(outcome.mayPassOnRetry) << target;
         EXPECT_FALSE(fs::exists(page_)) << target;
     }
     EXPECT_EQ(fetcher.DownloadToFile("file:///etc/hostname", page_).status,
               FetchStatus::TransportError);
+}
+
+// A page whose answer is a redirect to another address: nothing is asked of that address, and
+// the fetch fails naming where the redirect led, not to be tried again.
+TEST_F(PageFetcherTest, RefusesRedirectsOffTheSite) {
+    std::atomic<int> asked{0};
+    const auto install = [&](httplib::Server& http, const auto&) {
+        http.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+            ++asked;
+            res.set_content("<h1 class=\"x__clientName\">elsewhere</h1>", "text/html");
+        });
+    };
+    std::vector<std::unique_ptr<test::LoopbackServer>> elsewhere;
+    for (const char* host : {"127.0.0.1", "127.0.0.2", "::1"}) {
+        try {
+            elsewhere.push_back(std::make_unique<test::LoopbackServer>(install, host));
+        } catch (const std::runtime_error&) {
+            // A machine without IPv6 has no [::1]; the IPv4 loopback addresses always exist.
+            if (std::string_view(host) != "::1") ADD_FAILURE() << "cannot listen on " << host;
+        }
+    }
+    struct Case {
+        std::string to;
+        FetchFailure::Kind kind;
+        std::string host;
+    };
+    std::vector<Case> cases;
+    for (const auto& server : elsewhere) {
+        cases.push_back({server->Root() + "/wedding/a/", FetchFailure::Kind::RedirectOffSite,
+                         server->Authority()});
+        cases.push_back({"//" + server->Authority() + "/wedding/a/",
+                         FetchFailure::Kind::RedirectOffSite, server->Authority()});
+        cases.push_back({"http://user:pw@" + server->Authority() + "/wedding/a/",
+                         FetchFailure::Kind::RedirectRefused, ""});
+    }
+    // Another port of the site's own address, and its own port under another name.
+    cases.push_back({"http://localhost:" + std::to_string(site_->Port()) + "/fault/echo",
+                     FetchFailure::Kind::RedirectOffSite,
+                     "localhost:" + std::to_string(site_->Port())});
+    PageFetcher fetcher;
+    for (const auto& c : cases) {
+        LeaveEarlierPage();
+        const FetchOutcome outcome = fetcher.DownloadToFile(
+            Url("/fault/redirect?to=") + httplib::detail::encode_query_param(c.to), page_);
+        EXPECT_EQ(outcome.status, FetchStatus::TransportError) << c.to;
+        EXPECT_EQ(outcome.httpStatus, 302) << c.to;
+        EXPECT_EQ(outcome.failure.kind, c.kind) << c.to;
+        EXPECT_EQ(outcome.failure.host, c.host) << c.to;
+        EXPECT_FALSE(outcome.mayPassOnRetry) << c.to;
+        EXPECT_FALSE(fs::exists(page_)) << c.to;
+    }
+    EXPECT_EQ(asked.load(), 0);
+    // A redirect on the site is still followed.
+    const FetchOutcome onSite = fetcher.DownloadToFile(
+        Url("/fault/redirect?to=") + httplib::detail::encode_query_param(Url("/fault/empty")),
+        page_);
+    EXPECT_EQ(onSite.status, FetchStatus::Ok) << onSite.detail;
 }
 
 TEST_F(PageFetcherTest, SendsOnlyTheUserAgentAndTheEncodedUrl) {
@@ -203,29 +250,39 @@ TEST_F(PageFetcherTest, SendsOnlyTheUserAgentAndTheEncodedUrl) {
 
 TEST_F(PageFetcherTest, TellsWhichFailuresMayPassAndTheServersRetryAfter) {
     const auto refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+    using Kind = FetchFailure::Kind;
     const struct {
         std::string url;
         bool mayPass;
         std::optional<std::chrono::seconds> retryAfter;
+        Kind kind;
     } cases[] = {
-        {Url("/fault/status/429?retry_after=7"), true, std::chrono::seconds(7)},
-        {Url("/fault/status/503?retry_after=0"), true, std::chrono::seconds(0)},
-        {Url("/fault/status/500"), true, std::nullopt},
-        {Url("/fault/status/502"), true, std::nullopt},
-        {Url("/fault/status/504"), true, std::nullopt},
-        {Url("/fault/close"), true, std::nullopt},
-        {Url("/fault/truncated?size=5000&sent=2000"), true, std::nullopt},
-        {refused, true, std::nullopt},
-        {Url("/fault/status/404"), false, std::nullopt},
-        {Url("/fault/status/403?retry_after=5"), false, std::chrono::seconds(5)},
-        {Url("/fault/status/501"), false, std::nullopt},
-        {Url("/fault/bytes?size=10"), false, std::nullopt},
+        {Url("/fault/status/429?retry_after=7"), true, std::chrono::seconds(7), Kind::HttpStatus},
+        {Url("/fault/status/503?retry_after=0"), true, std::chrono::seconds(0), Kind::HttpStatus},
+        // An unreadable Retry-After is none: the caller's own back-off applies.
+        {Url("/fault/status/503?retry_after=soon"), true, std::nullopt, Kind::HttpStatus},
+        {Url("/fault/status/503?retry_after="), true, std::nullopt, Kind::HttpStatus},
+        {Url("/fault/status/503?retry_after=-5"), true, std::nullopt, Kind::HttpStatus},
+        {Url("/fault/status/500"), true, std::nullopt, Kind::HttpStatus},
+        {Url("/fault/status/502"), true, std::nullopt, Kind::HttpStatus},
+        {Url("/fault/status/504"), true, std::nullopt, Kind::HttpStatus},
+        {Url("/fault/close"), true, std::nullopt, Kind::ConnectionLost},
+        {Url("/fault/truncated?size=5000&sent=2000"), true, std::nullopt, Kind::ConnectionLost},
+        {refused, true, std::nullopt, Kind::Connection},
+        {Url("/fault/status/404"), false, std::nullopt, Kind::HttpStatus},
+        {Url("/fault/status/403?retry_after=5"), false, std::chrono::seconds(5), Kind::HttpStatus},
+        {Url("/fault/status/501"), false, std::nullopt, Kind::HttpStatus},
+        {Url("/fault/bytes?size=10"), false, std::nullopt, Kind::None},
     };
     PageFetcher fetcher;
     for (const auto& c : cases) {
         const FetchOutcome outcome = fetcher.DownloadToFile(c.url, page_);
         EXPECT_EQ(outcome.mayPassOnRetry, c.mayPass) << c.url << ": " << outcome.detail;
         EXPECT_EQ(outcome.retryAfter, c.retryAfter) << c.url;
+        EXPECT_EQ(outcome.failure.kind, c.kind) << c.url;
+        if (c.kind == Kind::HttpStatus) {
+            EXPECT_EQ(outcome.failure.httpStatus, outcome.httpStatus) << c.url;
+        }
     }
 }
 
@@ -248,7 +305,18 @@ TEST_F(PageFetcherTest, UncreatableFileIsAFileError) {
     const FetchOutcome outcome =
         fetcher.DownloadToFile(Url("/fault/bytes?size=10"), scratch_.FilePath("no/such/tmp.dat"));
     EXPECT_EQ(outcome.status, FetchStatus::FileError);
+    EXPECT_EQ(outcome.failure.kind, FetchFailure::Kind::ScratchFile);
     EXPECT_TRUE(outcome.CountsAsFailure());
+}
+
+TEST_F(PageFetcherTest, AFullScratchDiskIsNamedAsSuch) {
+    const test::SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs";
+    PageFetcher fetcher;
+    const FetchOutcome outcome =
+        fetcher.DownloadToFile(Url("/fault/bytes?size=100000"), (disk.Path() / "tmp.dat").string());
+    EXPECT_EQ(outcome.status, FetchStatus::FileError);
+    EXPECT_EQ(outcome.failure.kind, FetchFailure::Kind::ScratchDiskFull) << outcome.detail;
 }
 
 TEST_F(PageFetcherTest, StalledBodyEndsByTheStallTimeOut) {
@@ -257,6 +325,7 @@ TEST_F(PageFetcherTest, StalledBodyEndsByTheStallTimeOut) {
     PageFetcher fetcher(limits);
     const FetchOutcome outcome = fetcher.DownloadToFile(Url("/fault/stall?sent=1500"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::TransportError);
+    EXPECT_EQ(outcome.failure.kind, FetchFailure::Kind::TimedOut);
     EXPECT_TRUE(outcome.mayPassOnRetry);
     EXPECT_EQ(ReadBytes(page_), Pattern(1500));
 }
@@ -280,6 +349,8 @@ TEST_F(PageFetcherTest, BodyOverTheSizeCapFailsAndLeavesNoFile) {
             EXPECT_EQ(ReadBytes(page_), Pattern(65536)) << c.query;
         } else {
             EXPECT_EQ(outcome.status, FetchStatus::TransportError) << c.query;
+            EXPECT_EQ(outcome.failure.kind, FetchFailure::Kind::TooLarge) << c.query;
+            EXPECT_EQ(outcome.failure.sizeLimit, 64 * 1024) << c.query;
             EXPECT_TRUE(outcome.CountsAsFailure());
             EXPECT_FALSE(outcome.mayPassOnRetry) << c.query;  // it will be as large next time
             EXPECT_FALSE(fs::exists(page_)) << c.query;

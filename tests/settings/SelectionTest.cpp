@@ -73,14 +73,14 @@ TEST(WriteSelection, ReportsFailure) {
 
 TEST(ReadSiteRoot, TrimsTheValueAndFallsBackToThePlaceholder) {
     const TempFolder folder;
-    const IniFile ini(folder / "kavrin.ini");
-    EXPECT_EQ(ReadSiteRoot(ini), kDefaultSiteRoot);  // no file
+    const auto ini = folder / "kavrin.ini";
+    EXPECT_EQ(ReadSiteRoot(IniFile(ini)), kDefaultSiteRoot);  // no file
 
-    WriteBytes(folder / "kavrin.ini", "[Config]\r\nSiteRoot=  \r\n");
-    EXPECT_EQ(ReadSiteRoot(ini), kDefaultSiteRoot);
+    WriteBytes(ini, "[Config]\r\nSiteRoot=  \r\n");
+    EXPECT_EQ(ReadSiteRoot(IniFile(ini)), kDefaultSiteRoot);
 
-    WriteBytes(folder / "kavrin.ini", "[CONFIG]\nsiteroot = \thttp://127.0.0.1:5000 \n");
-    EXPECT_EQ(ReadSiteRoot(ini), "http://127.0.0.1:5000");
+    WriteBytes(ini, "[CONFIG]\nsiteroot = \thttp://127.0.0.1:5000 \n");
+    EXPECT_EQ(ReadSiteRoot(IniFile(ini)), "http://127.0.0.1:5000");
 }
 
 }  // namespace

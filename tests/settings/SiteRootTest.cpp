@@ -1,20 +1,14 @@
 #include "common/settings/SiteRoot.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "common/fetch/SiteUrl.h"
-#include "common/settings/IniFile.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
 
 namespace kavrin {
 namespace {
-
-using ::testing::HasSubstr;
 
 struct RootCase {
     std::string text;
@@ -105,24 +99,52 @@ TEST(ValidSiteRoot, KeepsTheCrawlsOwnPagesOnTheSite) {
     }
 }
 
-TEST(ReadCheckedSiteRoot, GivesTheValueOrAnErrorNamingItAndTheFile) {
-    const test::TempFolder folder;
-    const IniFile settings(folder / "kavrin.ini");
-
-    auto checked = ReadCheckedSiteRoot(settings);  // no file: the placeholder
-    EXPECT_EQ(checked.value, kDefaultSiteRoot);
-    EXPECT_EQ(checked.error, "");
-
-    test::WriteBytes(settings.Path(), "[Config]\r\nSiteRoot= http://127.0.0.1:9/ \r\n");
-    checked = ReadCheckedSiteRoot(settings);
-    EXPECT_EQ(checked.value, "http://127.0.0.1:9");
-    EXPECT_EQ(checked.error, "");
-
-    test::WriteBytes(settings.Path(), "[Config]\r\nSiteRoot=http://u@h/x\r\n");
-    checked = ReadCheckedSiteRoot(settings);
-    EXPECT_EQ(checked.value, "");
-    EXPECT_THAT(checked.error, HasSubstr("\"http://u@h/x\""));
-    EXPECT_THAT(checked.error, HasSubstr(settings.Path().string()));
+// The reason for each refusal, which the front ends word for the user: the first fault in the
+// order of the enumeration.
+TEST(CheckSiteRoot, SaysWhyATextIsNoSiteAddress) {
+    const struct {
+        const char* text;
+        SiteRootFault fault;
+    } cases[] = {
+        {"", SiteRootFault::Empty},
+        {" \t ", SiteRootFault::Empty},
+        {"h", SiteRootFault::NoScheme},
+        {"ftp://h", SiteRootFault::NoScheme},
+        {"file:///etc", SiteRootFault::NoScheme},
+        {"http:/h", SiteRootFault::NoScheme},
+        {"http://u@h", SiteRootFault::UserInfo},
+        {"http://u:p@h:80/x", SiteRootFault::UserInfo},
+        {"http://h/path", SiteRootFault::Path},
+        {"http://h/path/", SiteRootFault::Path},
+        {"http://h//", SiteRootFault::Path},
+        {"http://h/p?x", SiteRootFault::Path},
+        {"http://h?x", SiteRootFault::QueryOrFragment},
+        {"http://h/?x", SiteRootFault::QueryOrFragment},
+        {"http://h#f", SiteRootFault::QueryOrFragment},
+        {"http://h:", SiteRootFault::BadPort},
+        {"http://h:0", SiteRootFault::BadPort},
+        {"http://h:65536", SiteRootFault::BadPort},
+        {"http://h:8o", SiteRootFault::BadPort},
+        {"http://h:80:81", SiteRootFault::BadPort},
+        {"http://[::1]:99999", SiteRootFault::BadPort},
+        {"http://", SiteRootFault::BadHost},
+        {"http:///", SiteRootFault::BadHost},
+        {"http://:80", SiteRootFault::BadHost},
+        {"http://a b", SiteRootFault::BadHost},
+        {"http://h\\x", SiteRootFault::BadHost},
+        {"http://[::1", SiteRootFault::BadHost},
+        {"http://[zz]", SiteRootFault::BadHost},
+        {"http://a!b", SiteRootFault::BadHost},
+        {"http://h\x93\x8C", SiteRootFault::BadHost},
+    };
+    for (const auto& c : cases) {
+        const auto checked = CheckSiteRoot(c.text);
+        EXPECT_EQ(checked.fault, c.fault) << c.text;
+        EXPECT_EQ(checked.address, "") << c.text;
+    }
+    const auto valid = CheckSiteRoot(" https://h:8443/ ");
+    EXPECT_TRUE(valid.Valid());
+    EXPECT_EQ(valid.address, "https://h:8443");
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <optional>
+
+#include "app/OutputFileChoice.h"
+#include "crawl/Catalog.h"
+#include "crawl/CrawlSettings.h"
+#include "crawl/RunRequest.h"
+
+namespace kavrin {
+
+class Dialogs;
+struct SettingProblem;
+
+// A run the window may start: its settings and the file it writes.
+struct PreparedRun {
+    CrawlSettings settings;
+    QString outputPath;  // FOutputPath
+};
+
+// Everything between a click on start and the worker: the checks of the run's settings (through
+// ResolveRunSettings), the address dialog where the site's address is missing or cannot be
+// used, the save dialog and the output file.
+class RunPreparation {
+public:
+    // windowRequest: what the window gives every run (its options); the lists come with each
+    // start.
+    RunPreparation(Dialogs& dialogs, std::filesystem::path settingsPath, RunRequest windowRequest);
+
+    // The run, or nothing when the start is refused (the user has been told why) or cancelled.
+    // Nothing ticked: M1, then M2. A settings file or value that cannot be used: its message. A
+    // site address that is missing, or one that cannot be used (told first, with the reason):
+    // the address dialog, whose answer is saved and used from then on.
+    std::optional<PreparedRun> Prepare(const AreaSelection& areas,
+                                       const CategorySelection& categories);
+
+private:
+    std::optional<CrawlSettings> CheckedSettings();
+    bool FixSiteRoot(const SettingProblem& problem);
+    void Tell(const QString& text);
+
+    Dialogs& dialogs_;
+    std::filesystem::path settingsPath_;
+    RunRequest request_;
+    OutputFileChoice outputFile_;
+};
+
+}  // namespace kavrin

@@ -1,0 +1,103 @@
+#pragma once
+
+// Every text the window shows, in one place (UTF-8). The window is Japanese whatever the locale.
+
+#include <QString>
+
+namespace kavrin {
+
+inline QString Text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+namespace texts {
+
+// The form.
+inline constexpr auto kTitle = "カヴリン結婚式場情報取得ソフト";
+inline constexpr auto kAreaBox = " 所在地の選択 : ";
+inline constexpr auto kCategoryBox = " 式場の形式・条件選択 : ";
+inline constexpr auto kStartButton = "取得開始 (&R)";
+inline constexpr auto kCancelButton = "キャンセル (&C)";
+inline constexpr auto kInitialStatus = "\u3000\u3000";
+
+// The status line.
+inline constexpr auto kFetchingText = "ページ情報を取得中です。しばらくお待ちください。";
+inline constexpr auto kStatusMiddle = " - 結婚式場情報 取得中 ";
+inline constexpr auto kStatusDone = "件/";
+inline constexpr auto kStatusTotal = "件";
+inline constexpr auto kRetryMiddle = " 再試行 ";
+
+// The save dialog.
+inline constexpr auto kSaveTitle = "取得情報の保存先を指定してください";
+inline constexpr auto kSaveFilter = "CSVファイル (*.csv)";
+
+// Message boxes, by the situation that shows them.
+inline constexpr auto kErrorCaption = "Error";
+inline constexpr auto kNoAreaText = "都道府県は１つ以上を選択してください。";              // M1
+inline constexpr auto kNoCategoryText = "式場の形式・条件は１つ以上を選択してください。";  // M2
+inline constexpr auto kInUseText =
+    "選択されたファイルが他のアプリケーションで使用中の為\n開くことができませんでした。";  // M3
+inline constexpr auto kCancelText = "取得処理を中断します。\nよろしいですか？";            // M4
+inline constexpr auto kCancelCaption = "中断確認";
+inline constexpr auto kCloseText = "取得処理の実行中ですが終了しますか？";  // M5
+inline constexpr auto kCloseCaption = "終了確認";
+inline constexpr auto kDoneText =
+    "結婚式場情報の取得が完了しました。\n保存したファイルを開きますか？";  // M6
+inline constexpr auto kDoneCaption = "処理確認";
+inline constexpr auto kFileGoneText = "該当するファイルが見つかりませんでした。";     // M7
+inline constexpr auto kNothingText = "該当する結婚式場情報は見つかりませんでした。";  // M8
+inline constexpr auto kNothingCaption = "検索終了";
+inline constexpr auto kOverwriteText = "%1 は既に存在します。\n上書きしますか？";
+inline constexpr auto kOverwriteCaption = "上書き確認";
+
+// The end of a run that did not get everything.
+inline constexpr auto kFetchFailedText =
+    "%1 件のページを取得できませんでした。\nネットワーク接続と接続先（SiteRoot: "
+    "%2）を確認してください。";
+inline constexpr auto kCreateFailedText = "出力ファイルを作成できませんでした。\n%1";
+inline constexpr auto kWriteFailedText = "出力ファイルへの書き込みに失敗しました。\n%1";
+inline constexpr auto kUnexpectedText = "取得処理中にエラーが発生しました。\n%1";
+inline constexpr auto kUnreadListText =
+    "次の都道府県の検索結果を読み取れませんでした：%1\nサイトの構成が変わった可能性があります。";
+inline constexpr auto kShortfallText =
+    "次の都道府県では、表示された件数の一部しか取得できませんでした：%1";
+inline constexpr auto kShortfallLine = "%1（%2件中%3件）";
+
+// The address dialog.
+inline constexpr auto kSiteRootTitle = "接続先の設定";
+inline constexpr auto kSiteRootPrompt =
+    "取得先サイトのアドレスを入力してください（例: https://www.example.jp）";
+inline constexpr auto kBadSiteRootText = "接続先のアドレスが正しくありません。\n%1";
+inline constexpr auto kPlaceholderSiteRoot =
+    "仮のアドレスのままです。実際のサイトのアドレスを入力してください";
+
+// Why a text is no site address (%1 in the texts below; the address dialog shows it too).
+inline constexpr auto kSiteRootEmpty = "アドレスが入力されていません";
+inline constexpr auto kSiteRootNoScheme = "http:// または https:// で始まっていません";
+inline constexpr auto kSiteRootUserInfo = "ホスト名の前にユーザー情報（user@）があります";
+inline constexpr auto kSiteRootPath =
+    "ホスト名の後ろにパスがあります（末尾に付けられるのは / 1 つだけです）";
+inline constexpr auto kSiteRootQuery = "? や # 以降の部分（クエリ・フラグメント）があります";
+inline constexpr auto kSiteRootPort = "ポート番号が 1 から 65535 までの数ではありません";
+inline constexpr auto kSiteRootHost = "ホスト名を読み取れません";
+
+// The settings file and the values in it that stop a run (%1 the file, %2 the value as written).
+inline constexpr auto kBadSiteRootSettingText =
+    "設定ファイル %1 の SiteRoot \"%2\" は接続先のアドレスとして使えません。\n%3。";
+inline constexpr auto kBadSiteRootOptionText =
+    "起動時に指定された接続先 \"%1\" は使えません。\n%2。";
+inline constexpr auto kBadRetriesText =
+    "設定ファイル %1 の Retries \"%2\" は 0 から %3 までの数ではありません。";
+inline constexpr auto kSettingsFolderText = "設定ファイル %1 はフォルダーのため読み込めません。";
+inline constexpr auto kSettingsNotRegularText =
+    "設定ファイル %1 は通常のファイルではない（名前付きパイプやデバイスなど）ため読み込みません。";
+inline constexpr auto kSettingsForeignLinkText =
+    "設定ファイル %1 "
+    "は誰でも書き込めるフォルダーにある他のユーザーのシンボリックリンクのため読み込みません。";
+inline constexpr auto kSettingsTooLargeText =
+    "設定ファイル %1 は %2 MiB を超えているため読み込みません。ファイルはそのまま残してあります。";
+inline constexpr auto kSettingsNoPermissionText = "設定ファイル %1 を読み込む権限がありません。";
+inline constexpr auto kSettingsUnreadableText = "設定ファイル %1 を読み込めませんでした。";
+
+}  // namespace texts
+}  // namespace kavrin
