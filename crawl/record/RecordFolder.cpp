@@ -1,7 +1,6 @@
 #include "crawl/record/RecordFolder.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
+
+#include "common/settings/SettingsLocation.h"
 
 namespace kavrin {
 
@@ -19,18 +19,6 @@ constexpr std::string_view kFolderName = "kavrin";
 // Leaves room for the hash within the 255 bytes a file name may have.
 constexpr std::size_t kMaxNameBytes = 200;
 constexpr int kHashDigits = 12;
-
-std::filesystem::path HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
-        !found->pw_dir) {
-        return {};
-    }
-    return found->pw_dir;
-}
 
 std::uint64_t Fnv1a(std::string_view bytes) {
     std::uint64_t hash = 0xCBF29CE484222325ULL;
@@ -109,7 +97,7 @@ std::filesystem::path RecordsHome() {
         const std::filesystem::path stateHome(xdg);
         if (stateHome.is_absolute()) return stateHome / kFolderName;
     }
-    const auto home = HomeFolder();
+    const auto home = UserHome();
     if (home.empty()) return {};
     return home / ".local" / "state" / kFolderName;
 }
