@@ -76,9 +76,9 @@ std::unique_ptr<RunRecorder> ResumedRecord(const CrawlSettings& settings,
     return recorder ? std::make_unique<RunRecorder>(std::move(*recorder)) : nullptr;
 }
 
-// Whether a later --resume can continue the run: it kept a record and did not complete.
+// Whether a later --resume can continue the run: its record holds it and it did not complete.
 bool Continuable(const RunSummary& summary, int exitStatus) {
-    return summary.outcome.record.kept &&
+    return summary.outcome.record.continuable &&
            (exitStatus == kExitInterrupted || exitStatus == kExitIncomplete ||
             exitStatus == kExitIncompleteWithRows || exitStatus == kExitOutputFile);
 }

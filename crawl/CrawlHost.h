@@ -51,8 +51,9 @@ struct RecordOutcome {
     bool resumed = false;  // it continued an earlier run's record
     // Why a fresh run kept none (the run went on without).
     std::optional<RecorderProblem> problem;
-    int writeError = 0;      // a line could not be written (errno): the run was ended
-    int rowsFromRecord = 0;  // rows the continued run had read, written from its record
+    int writeError = 0;        // a line could not be written (errno): the run was ended
+    int rowsFromRecord = 0;    // rows the continued run had read, written from its record
+    bool continuable = false;  // the record holds this run: a later --resume can take it on
     // The run is complete: once its rows are in place, its record is the one the next run
     // compares with (KeepCompletedRecord). A run that writes its output in place has done so.
     bool completeToKeep = false;

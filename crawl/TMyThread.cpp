@@ -107,6 +107,7 @@ void TMyThread::EndRecord(bool reachedEnd) {
         }
     }
     outcome_.record.writeError = recorder_->Error();
+    outcome_.record.continuable = recorder_->HoldsRun();
     recorder_.reset();  // a fresh record that never got a venue goes with it
 }
 

@@ -55,6 +55,9 @@ public:
     // A fresh record that never got a venue is dropped.
     ~RunRecorder();
 
+    // Whether the record stands for the output's run: a continued run's, or a fresh run's
+    // once it has a venue. A later --resume can continue only such a record.
+    bool HoldsRun() const { return !fresh_; }
     // The run continued, as recorded before this run; none for a fresh run.
     const RecordedRun* Earlier() const { return earlier_ ? &*earlier_ : nullptr; }
     const OutputRecords& Records() const { return records_; }

@@ -25,6 +25,7 @@ using test::ChildProcess;
 using test::ReadBytes;
 using test::SampleSite;
 using ::testing::HasSubstr;
+using ::testing::Not;
 namespace fs = std::filesystem;
 
 const fs::path kCrawl = KAVRIN_CRAWL_EXE;
@@ -271,6 +272,12 @@ TEST(RunRecordCommand, ARecordThatCannotBeContinuedIsRefusedWithStatus2) {
     EXPECT_EQ(run.Run(site.Root(), resume, &err), 2);
     EXPECT_THAT(err, HasSubstr("nothing to continue"));
     EXPECT_FALSE(fs::exists(run / "out.csv"));
+
+    // A run that read no venue is nothing to continue, and says nothing of continuing.
+    const SampleSite down({"--venues-per-area", "4", "--fail-first", "100"});
+    EXPECT_EQ(run.Run(down.Root(), {"--area", "13", "--output", "out.csv"}, &err), 4);
+    EXPECT_THAT(err, Not(HasSubstr("--resume")));
+    EXPECT_EQ(run.Run(site.Root(), resume, &err), 2);
 
     // A run stopped after its first prefecture, then continued with other settings.
     auto child = run.Start(site.Root(), {"--area", "13,27", "--output", "out.csv"});
