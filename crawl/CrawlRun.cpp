@@ -47,12 +47,18 @@ PageLines CrawlRun::FetchPage(const std::string& url, bool pauseBeforeLoading) {
 FetchOutcome CrawlRun::DownloadWithRetries(const std::string& url) {
     FetchOutcome outcome = pages_.Download(url);
     for (int retry = 1; retry <= settings.retries && outcome.mayPassOnRetry; ++retry) {
-        if (Terminated()) break;
-        counters.Retry = retry;
-        counters.Retries = settings.retries;
-        ShowStatusText();
-        worker_.Pause(RetryWait(retry, settings.pause, outcome.retryAfter, settings.retryUnit));
-        if (Terminated()) break;
+        if (!Terminated()) {
+            counters.Retry = retry;
+            counters.Retries = settings.retries;
+            ShowStatusText();
+            worker_.Pause(RetryWait(retry, settings.pause, outcome.retryAfter, settings.retryUnit));
+        }
+        // A stop before the page's last try leaves it stopped, not failed: the site was not
+        // given all its tries.
+        if (Terminated()) {
+            outcome = FetchOutcome(FetchStatus::Aborted, outcome.httpStatus, "stopped by the user");
+            break;
+        }
         outcome = pages_.Download(url);
     }
     if (counters.Retry != 0) {

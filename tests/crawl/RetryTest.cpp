@@ -170,7 +170,8 @@ TEST(Retries, TheStatusShowsEachRetryAndThenReturnsToTheCount) {
     EXPECT_EQ(worker.pauses.back(), settings.pause);
 }
 
-// A page that keeps failing while the run is cancelled: no further try is made.
+// A page that keeps failing while the run is cancelled: no further try is made, and the page
+// counts as stopped, not as failed.
 TEST(Retries, ACancelDuringTheWaitEndsTheTries) {
     struct CancellingWorker : PauseRecorder {
         bool Terminated() const override { return cancelled; }
@@ -189,6 +190,9 @@ TEST(Retries, ACancelDuringTheWaitEndsTheTries) {
     run.FetchPage(std::string(kSite) + "/wedding/a/", false);
     EXPECT_EQ(pages.downloads, 1);
     EXPECT_EQ(worker.pauses.size(), 1u);
+    // The page was stopped before its last try, which is not the site's failure.
+    EXPECT_FALSE(run.LastFetchFailed());
+    EXPECT_EQ(run.FailedPages(), 0);
 }
 
 }  // namespace
