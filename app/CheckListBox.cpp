@@ -1,12 +1,18 @@
 #include "app/CheckListBox.h"
 
+#include <QEvent>
+#include <QFontInfo>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <cmath>
 
 namespace kavrin {
 
 namespace {
 
-constexpr int kItemHeight = 16;
+// The form's rows: 16 px for a 13 px font.
+constexpr double kRowsPerFontPixel = 16.0 / 13.0;
 
 // Item views toggle a check box only through their delegate's editorEvent, and only for the
 // user's mouse and keyboard; watching it tells user toggles from code.
@@ -23,7 +29,8 @@ public:
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+        const QSize natural = QStyledItemDelegate::sizeHint(option, index);
+        return {natural.width(), std::max(list_->RowHeight(), natural.height())};
     }
 
 private:
@@ -42,6 +49,28 @@ CheckListBox::CheckListBox(const QStringList& items, QWidget* parent) : QListWid
         auto* item = new QListWidgetItem(text, this);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
+    }
+}
+
+int CheckListBox::RowHeight() const {
+    return static_cast<int>(std::lround(QFontInfo(font()).pixelSize() * kRowsPerFontPixel));
+}
+
+int CheckListBox::WidthForItems(bool withScrollBar) const {
+    const int scrollBar = withScrollBar ? verticalScrollBar()->sizeHint().width() : 0;
+    return sizeHintForColumn(0) + 2 * frameWidth() + scrollBar;
+}
+
+int CheckListBox::HeightForRows(int rows) const {
+    return rows * std::max(RowHeight(), sizeHintForRow(0)) + 2 * frameWidth();
+}
+
+void CheckListBox::changeEvent(QEvent* event) {
+    QListWidget::changeEvent(event);
+    // The rows are sized once for all (uniform sizes): a new font or style sizes them anew.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        scheduleDelayedItemsLayout();
+        updateGeometry();
     }
 }
 

@@ -24,6 +24,16 @@ public:
     // The item's check box in viewport coordinates (tests click it).
     QRect CheckBoxRect(int index) const;
 
+    // A row: 16 px at the list's standard 13 px font, more as the font or the check box grows.
+    int RowHeight() const;
+    // The width that shows every item whole, with the vertical scroll bar when withScrollBar.
+    int WidthForItems(bool withScrollBar) const;
+    // The height that shows rows items without scrolling.
+    int HeightForRows(int rows) const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
 signals:
     void clickCheck();
 };

@@ -28,8 +28,8 @@ QString QtDialogs::SaveFileName(const QString& title, const QString& filter,
     return QFileDialog::getSaveFileName(parent_, title, defaultName, filter);
 }
 
-void QtDialogs::OpenFile(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+bool QtDialogs::OpenFile(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 std::optional<QString> QtDialogs::InputText(const QString& title, const QString& label,

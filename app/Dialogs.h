@@ -29,8 +29,8 @@ public:
     // The chosen path, or an empty string when the dialog was cancelled.
     virtual QString SaveFileName(const QString& title, const QString& filter,
                                  const QString& defaultName) = 0;
-    // Opens a file with the desktop's program for it; the result is not examined.
-    virtual void OpenFile(const QString& path) = 0;
+    // Opens a file with the desktop's program for it; false when there is none to ask.
+    virtual bool OpenFile(const QString& path) = 0;
     // A line of text the user typed, or nothing when the dialog was cancelled. The dialog opens
     // with initial; while check refuses the text, it says why and does not take it.
     virtual std::optional<QString> InputText(const QString& title, const QString& label,
@@ -45,7 +45,7 @@ public:
     bool MessageBox(const QString& text, const QString& caption, MessageStyle style) override;
     QString SaveFileName(const QString& title, const QString& filter,
                          const QString& defaultName) override;
-    void OpenFile(const QString& path) override;
+    bool OpenFile(const QString& path) override;
     std::optional<QString> InputText(const QString& title, const QString& label,
                                      const QString& initial, const TextCheck& check) override;
 

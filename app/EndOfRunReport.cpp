@@ -1,10 +1,15 @@
 #include "app/EndOfRunReport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 
 #include "app/Dialogs.h"
+#include "app/DurationText.h"
+#include "app/FetchFailureText.h"
+#include "app/PartFileText.h"
 #include "app/WindowTexts.h"
 #include "crawl/Catalog.h"
 
@@ -18,31 +23,83 @@ QString AreaName(std::int32_t area) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+// Sentences, one to a line; the empty ones left out.
+QString Lines(const QStringList& lines) {
+    QStringList kept = lines;
+    kept.removeAll(QString());
+    return kept.join('\n');
+}
+
+int RowsOf(const EndedRun& run) {
+    return run.outcome ? run.outcome->rowsWritten : 0;
+}
+
+bool Settled(const EndedRun& run, OutputFate fate) {
+    return run.settled && run.settled->fate == fate;
+}
+
 }  // namespace
 
 void EndOfRunReport::Tell(const QString& text) {
     dialogs_.MessageBox(text, Text(texts::kErrorCaption), MessageStyle::Notice);
 }
 
+QString EndOfRunReport::EarlierFileText(const EndedRun& run) const {
+    if (!Settled(run, OutputFate::EarlierKept)) return {};
+    return Text(texts::kEarlierKeptText).arg(run.outputPath);
+}
+
 bool EndOfRunReport::ReportFailures(const EndedRun& run) {
     if (!run.outcome) return true;
     const RunOutcome& outcome = *run.outcome;
     if (!outcome.csvCreated && outcome.unexpectedError.empty()) {
-        Tell(Text(texts::kCreateFailedText).arg(run.outputPath));
+        Tell(Lines({Text(texts::kCreateFailedText).arg(run.outputPath), EarlierFileText(run)}));
         return false;
     }
     if (!outcome.unexpectedError.empty()) {
-        Tell(Text(texts::kUnexpectedText).arg(QString::fromStdString(outcome.unexpectedError)));
+        Tell(Lines(
+            {Text(texts::kUnexpectedText).arg(QString::fromStdString(outcome.unexpectedError)),
+             EarlierFileText(run)}));
         return false;
     }
-    if (outcome.csvWriteFailed) Tell(Text(texts::kWriteFailedText).arg(run.outputPath));
-    if (outcome.failedPages > 0 && !run.cancelled) {
-        Tell(Text(texts::kFetchFailedText)
-                 .arg(outcome.failedPages)
-                 .arg(QString::fromStdString(run.siteRoot)));
+    // The rows of a file that failed are not kept: neither completion nor "nothing found".
+    if (outcome.csvWriteFailed) {
+        Tell(Lines({Text(texts::kWriteFailedText).arg(run.outputPath), EarlierFileText(run)}));
+        return false;
     }
+    if (!run.cancelled) ReportFetchFailures(outcome, run.siteRoot);
     if (!run.cancelled) ReportIncompleteAreas(outcome.incompleteAreas);
+    if (Settled(run, OutputFate::PartKept)) {
+        const SettledOutput& settled = *run.settled;
+        Tell(Text(texts::kPartKeptText)
+                 .arg(QString::number(RowsOf(run)), run.outputPath,
+                      settled.replaceFailure ? ReplaceFailureText(*settled.replaceFailure)
+                                             : QString(),
+                      QFile::decodeName(settled.partPath.c_str())));
+        return false;
+    }
     return true;
+}
+
+// The count, the most common reason, and where to look: the network and the site's address,
+// or this computer's scratch disk when that is all that failed.
+void EndOfRunReport::ReportFetchFailures(const RunOutcome& outcome, const std::string& siteRoot) {
+    if (outcome.failedPages <= 0) return;
+    QStringList lines{Text(texts::kFetchFailedText).arg(outcome.failedPages)};
+    const auto& failures = outcome.pageFailures;
+    if (!failures.empty()) {
+        // Most pages first.
+        const PageFailureCount& most = failures.front();
+        lines << Text(texts::kFetchFailedReason)
+                     .arg(FetchFailureText(most), QString::number(most.pages));
+    }
+    const bool onlyLocal =
+        !failures.empty() && std::all_of(failures.begin(), failures.end(), [](const auto& count) {
+            return IsLocalFailure(count.failure);
+        });
+    lines << (onlyLocal ? Text(texts::kCheckScratchDiskText)
+                        : Text(texts::kCheckConnectionText).arg(QString::fromStdString(siteRoot)));
+    Tell(Lines(lines));
 }
 
 void EndOfRunReport::ReportIncompleteAreas(const std::vector<IncompleteArea>& areas) {
@@ -72,19 +129,40 @@ void EndOfRunReport::ReportIncompleteAreas(const std::vector<IncompleteArea>& ar
 void EndOfRunReport::ReportCompleted(const EndedRun& run) {
     QApplication::beep();
     QApplication::alert(&window_, 0);
-    if (!dialogs_.MessageBox(Text(texts::kDoneText), Text(texts::kDoneCaption),
-                             MessageStyle::QuestionDefaultNo)) {
+    const QString summary =
+        Text(texts::kDoneSummaryText)
+            .arg(QString::number(RowsOf(run)), run.outputPath, DurationText(run.elapsed));
+    if (!dialogs_.MessageBox(summary + QStringLiteral("\n\n") + Text(texts::kDoneText),
+                             Text(texts::kDoneCaption), MessageStyle::QuestionDefaultNo)) {
         return;
     }
-    if (QFileInfo::exists(run.outputPath)) {
-        dialogs_.OpenFile(run.outputPath);
-    } else {
+    if (!QFileInfo::exists(run.outputPath)) {
         Tell(Text(texts::kFileGoneText));
+    } else if (!dialogs_.OpenFile(run.outputPath)) {
+        Tell(Text(texts::kOpenFailedText).arg(run.outputPath));
     }
 }
 
-void EndOfRunReport::ReportNothingFound() {
+void EndOfRunReport::ReportNothingFound(const EndedRun& run) {
+    if (run.outcome && run.outcome->Incomplete()) {
+        Tell(Lines({Text(texts::kNothingFetchedText), EarlierFileText(run)}));
+        return;
+    }
     dialogs_.MessageBox(Text(texts::kNothingText), Text(texts::kNothingCaption),
+                        MessageStyle::Notice);
+}
+
+void EndOfRunReport::ReportCancelled(const EndedRun& run) {
+    QString kept;
+    if (!run.settled) {
+        // The window did not wait for the worker to stop: its rows are settled when it has.
+        kept = Text(texts::kCancelledPendingText).arg(run.outputPath);
+    } else if (Settled(run, OutputFate::Replaced)) {
+        kept = Text(texts::kCancelledRowsText).arg(QString::number(RowsOf(run)), run.outputPath);
+    } else {
+        kept = Lines({Text(texts::kCancelledNoRowsText), EarlierFileText(run)});
+    }
+    dialogs_.MessageBox(Lines({Text(texts::kCancelledText), kept}), Text(texts::kCancelledCaption),
                         MessageStyle::Notice);
 }
 

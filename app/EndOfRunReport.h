@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "crawl/CrawlHost.h"
+#include "crawl/SettleOutput.h"
 
 class QWidget;
 
@@ -15,10 +17,12 @@ class Dialogs;
 
 // What the window knows of a run that has ended.
 struct EndedRun {
-    std::optional<RunOutcome> outcome;  // none: the run ended before its worker reported
-    bool cancelled = false;             // the user confirmed a cancel
-    QString outputPath;                 // FOutputPath
-    std::string siteRoot;               // the address the run used
+    std::optional<RunOutcome> outcome;     // none: the run ended before its worker reported
+    std::optional<SettledOutput> settled;  // what became of the file; none before the report
+    bool cancelled = false;                // the user confirmed a cancel
+    QString outputPath;                    // FOutputPath
+    std::string siteRoot;                  // the address the run used
+    std::chrono::seconds elapsed{};        // from the start to the end of the run
 };
 
 // The messages at the end of a run (the beep, the flash and the offer to open the file
@@ -28,15 +32,24 @@ public:
     EndOfRunReport(Dialogs& dialogs, QWidget& window) : dialogs_(dialogs), window_(window) {}
 
     // Each failure of the run in its message. False when one of them stands for the result
-    // itself (the file was not made, or the crawl stopped on an unexpected failure): then
-    // neither completion nor "nothing found" is reported.
+    // itself (the file was not made or could not be written, the crawl stopped on an unexpected
+    // failure, or the rows could not take the chosen file's place): then nothing else is
+    // reported.
     bool ReportFailures(const EndedRun& run);
-    // M6 after a beep and the window's flash; Yes opens the file, or shows M7 when it is gone.
+    // The rows written, the file and the time taken, then M6 after a beep and the window's
+    // flash; Yes opens the file, or shows M7 when it is gone, or says that no program opens it.
     void ReportCompleted(const EndedRun& run);
-    void ReportNothingFound();  // M8
+    // M8 for a run that got everything and found nothing; a run that did not get everything
+    // says that nothing could be fetched, and that the earlier file was kept.
+    void ReportNothingFound(const EndedRun& run);
+    // How many complete rows were kept and where, or that the earlier file was kept.
+    void ReportCancelled(const EndedRun& run);
 
 private:
+    void ReportFetchFailures(const RunOutcome& outcome, const std::string& siteRoot);
     void ReportIncompleteAreas(const std::vector<IncompleteArea>& areas);
+    // "以前のファイルはそのまま残してあります：…" when the earlier file was kept; else empty.
+    QString EarlierFileText(const EndedRun& run) const;
     void Tell(const QString& text);
 
     Dialogs& dialogs_;

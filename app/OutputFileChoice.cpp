@@ -1,7 +1,6 @@
 #include "app/OutputFileChoice.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -24,7 +23,7 @@ QString OutputFileChoice::Choose() {
                                                  QDir(DialogFolder()).filePath(defaultName));
     if (chosen.isEmpty()) return {};
     const QString path = QString::fromStdString(WithCsvExtension(chosen.toStdString()));
-    if (!Clear(path, path != chosen)) return {};
+    if (!MayReplace(path, path != chosen)) return {};
     RememberFolder(path);
     return path;
 }
@@ -39,20 +38,11 @@ QString OutputFileChoice::DialogFolder() const {
     return QDir::homePath();
 }
 
-bool OutputFileChoice::Clear(const QString& path, bool extended) {
+bool OutputFileChoice::MayReplace(const QString& path, bool extended) {
     const QFileInfo existing(path);
-    if (!existing.exists() && !existing.isSymLink()) return true;
-    if (extended &&
-        !dialogs_.MessageBox(Text(texts::kOverwriteText).arg(path), Text(texts::kOverwriteCaption),
-                             MessageStyle::QuestionDefaultNo)) {
-        return false;
-    }
-    if (!QFile::remove(path)) {
-        dialogs_.MessageBox(Text(texts::kInUseText), Text(texts::kErrorCaption),
-                            MessageStyle::Notice);
-        return false;
-    }
-    return true;
+    if (!extended || (!existing.exists() && !existing.isSymLink())) return true;
+    return dialogs_.MessageBox(Text(texts::kOverwriteText).arg(path),
+                               Text(texts::kOverwriteCaption), MessageStyle::QuestionDefaultNo);
 }
 
 void OutputFileChoice::RememberFolder(const QString& path) {

@@ -8,21 +8,21 @@ namespace kavrin {
 class Dialogs;
 
 // Where a run's CSV file goes: the save dialog (in the folder of the last file saved, else the
-// documents folder, else home), the ".csv" rule, and the way cleared for the file. The chosen
-// folder is remembered in the settings file for the next time.
+// documents folder, else home) and the ".csv" rule. The chosen folder is remembered in the
+// settings file for the next time. An existing file is left as it is: the run replaces it only
+// when it has rows to put in its place.
 class OutputFileChoice {
 public:
     OutputFileChoice(Dialogs& dialogs, std::filesystem::path settingsPath);
 
-    // The file the run is to write, with any file of that name removed; empty when the user
-    // cancelled, declined to replace a file, or the file cannot be removed (told with M3).
+    // The file the run is to write; empty when the user cancelled or declined to replace a file.
     QString Choose();
 
 private:
     QString DialogFolder() const;
-    // Removes an existing file under the chosen name, asking first when the name was extended:
-    // the dialog asked about the name as typed, and a file under the extended name is another.
-    bool Clear(const QString& path, bool extended);
+    // Whether an existing file under the chosen name may be replaced. The dialog asked about
+    // the name as typed; a file under the extended name is another, so that one is asked here.
+    bool MayReplace(const QString& path, bool extended);
     void RememberFolder(const QString& path);
 
     Dialogs& dialogs_;

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "app/Dialogs.h"
+#include "app/PartFileText.h"
 #include "app/SettingProblemText.h"
 #include "app/SiteRootQuestion.h"
 #include "app/WindowTexts.h"
@@ -31,10 +32,18 @@ std::optional<PreparedRun> RunPreparation::Prepare(const AreaSelection& areas,
     if (!settings) return std::nullopt;
     const QString outputPath = outputFile_.Choose();
     if (outputPath.isEmpty()) return std::nullopt;
-    settings->outputPath = QFile::encodeName(outputPath).toStdString();
-    // Every run keeps its record, so that the next run can say what changed.
+    PartFileFailure failure;
+    auto part = PartFile::Create(QFile::encodeName(outputPath).toStdString(), failure);
+    if (!part) {
+        Tell(PartFileFailureText(failure));
+        return std::nullopt;
+    }
+    settings->finalOutputPath = QFile::encodeName(outputPath).toStdString();
+    settings->outputPath = part->Path().string();
+    // Every run keeps its record, so that a stopped run can be continued and the next run can
+    // say what changed.
     settings->recordsHome = RecordsHome();
-    return PreparedRun{std::move(*settings), outputPath};
+    return PreparedRun{std::move(*settings), outputPath, std::move(part)};
 }
 
 std::optional<CrawlSettings> RunPreparation::CheckedSettings() {

@@ -7,6 +7,7 @@
 #include "app/OutputFileChoice.h"
 #include "crawl/Catalog.h"
 #include "crawl/CrawlSettings.h"
+#include "crawl/PartFile.h"
 #include "crawl/RunRequest.h"
 
 namespace kavrin {
@@ -14,15 +15,17 @@ namespace kavrin {
 class Dialogs;
 struct SettingProblem;
 
-// A run the window may start: its settings and the file it writes.
+// A run the window may start: its settings, the file it is to replace and the part file it
+// writes meanwhile.
 struct PreparedRun {
-    CrawlSettings settings;
-    QString outputPath;  // FOutputPath
+    CrawlSettings settings;  // outputPath: the part file
+    QString outputPath;      // FOutputPath
+    std::optional<PartFile> part;
 };
 
 // Everything between a click on start and the worker: the checks of the run's settings (through
 // ResolveRunSettings), the address dialog where the site's address is missing or cannot be
-// used, the save dialog and the output file.
+// used, the save dialog, and the part file beside the chosen file.
 class RunPreparation {
 public:
     // windowRequest: what the window gives every run (its options); the lists come with each
@@ -32,7 +35,8 @@ public:
     // The run, or nothing when the start is refused (the user has been told why) or cancelled.
     // Nothing ticked: M1, then M2. A settings file or value that cannot be used: its message. A
     // site address that is missing, or one that cannot be used (told first, with the reason):
-    // the address dialog, whose answer is saved and used from then on.
+    // the address dialog, whose answer is saved and used from then on. A part file that cannot
+    // be made: its message (M3 when another run holds it).
     std::optional<PreparedRun> Prepare(const AreaSelection& areas,
                                        const CategorySelection& categories);
 

@@ -16,10 +16,22 @@ RunWorkers::~RunWorkers() {
     if (current_.thread) retired_.push_back(std::move(current_));
     // Detached, so none of them waits for the main thread.
     for (Run& run : retired_)
-        run.thread->WaitFor();
+        JoinAndSettle(run);
 }
 
-TMyThread& RunWorkers::Start(CrawlSettings settings) {
+SettledOutput RunWorkers::Settle(Run& run, const RunOutcome& outcome) {
+    if (!run.part) return {};
+    PartFile part = std::move(*run.part);
+    run.part.reset();
+    return SettleOutput(std::move(part), run.output, run.link->FRowsWritten.load() != 0, outcome);
+}
+
+void RunWorkers::JoinAndSettle(Run& run) {
+    run.thread->WaitFor();
+    Settle(run, run.thread->Outcome());
+}
+
+TMyThread& RunWorkers::Start(CrawlSettings settings, PartFile part, std::filesystem::path output) {
     // A worker given up on by an early end may still be stuck; it is detached and goes on to
     // its end beside the new one, so the start never waits for it.
     JoinFinished();
@@ -30,9 +42,15 @@ TMyThread& RunWorkers::Start(CrawlSettings settings) {
     run.thread = pageSource_
                      ? std::make_unique<TMyThread>(*run.link, std::move(settings), pageSource_())
                      : std::make_unique<TMyThread>(*run.link, std::move(settings));
+    run.part = std::make_unique<PartFile>(std::move(part));
+    run.output = std::move(output);
     run.thread->Start();
     current_ = std::move(run);
     return *current_.thread;
+}
+
+SettledOutput RunWorkers::SettleCurrent(const RunOutcome& outcome) {
+    return current_.link ? Settle(current_, outcome) : SettledOutput{};
 }
 
 bool RunWorkers::Busy() const {
@@ -57,7 +75,7 @@ void RunWorkers::RetireCurrent() {
 void RunWorkers::JoinFinished() {
     std::erase_if(retired_, [](Run& run) {
         if (!run.thread->Finished()) return false;
-        run.thread->WaitFor();
+        JoinAndSettle(run);
         return true;
     });
     if (retired_.empty() || shuttingDown_ || joinScheduled_) return;

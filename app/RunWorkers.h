@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -8,15 +9,19 @@
 #include "app/RunLink.h"
 #include "crawl/CrawlSettings.h"
 #include "crawl/PageSource.h"
+#include "crawl/PartFile.h"
+#include "crawl/SettleOutput.h"
 
 namespace kavrin {
 
 class TMyThread;
 
 // The worker of the current run and the workers the window has given up on. Each run has its
-// own RunLink (its flags, and its way to the window); a retired run is detached from the window
-// and joined once its work has ended. The window never waits for a worker that may be stuck (a
-// name look-up cannot be interrupted), except when the program ends.
+// own RunLink (its flags, and its way to the window) and its part file; a retired run is
+// detached from the window and joined once its work has ended, and then its part file is
+// settled as any run's (SettleOutput), so that its complete rows are not lost. The window never
+// waits for a worker that may be stuck (a name look-up cannot be interrupted), except when the
+// program ends.
 class RunWorkers {
 public:
     // pageSource: none fetches over HTTP (tests give their own pages).
@@ -27,15 +32,19 @@ public:
     RunWorkers(const RunWorkers&) = delete;
     RunWorkers& operator=(const RunWorkers&) = delete;
 
-    // Starts the worker of a new run, counted busy from now until its end-of-run call. Throws
-    // what the worker's creation throws; no run is current then.
-    TMyThread& Start(CrawlSettings settings);
+    // Starts the worker of a new run writing into part (settings.outputPath), which is to
+    // replace output; counted busy from now until its end-of-run call. Throws what the worker's
+    // creation throws; no run is current then, and the part file is gone.
+    TMyThread& Start(CrawlSettings settings, PartFile part, std::filesystem::path output);
 
     // The current run (main thread).
     bool Busy() const;
     bool RowsWritten() const;
     // The current run's end-of-run call has come.
     void MarkEnded();
+    // Puts the current run's rows in place of its output, or keeps the earlier file; during
+    // its end-of-run call, when the worker has closed the part file.
+    SettledOutput SettleCurrent(const RunOutcome& outcome);
 
     // Moves the current run into the retired runs, detached from the window.
     void RetireCurrent();
@@ -50,7 +59,12 @@ private:
     struct Run {
         std::unique_ptr<RunLink> link;
         std::unique_ptr<TMyThread> thread;
+        std::unique_ptr<PartFile> part;  // until settled
+        std::filesystem::path output;
     };
+    // Settles a run whose part file is still open (a retired run, once its worker has ended).
+    static SettledOutput Settle(Run& run, const RunOutcome& outcome);
+    static void JoinAndSettle(Run& run);
 
     QObject& context_;
     RunDisplay& display_;

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <exception>
 
@@ -33,10 +35,6 @@ constexpr int kNoRows = 1;
 constexpr int kCancelled = 2;
 constexpr int kCloseConfirmed = 5;
 constexpr int kClosing = 6;
-
-// Right edge of the status line, which is sized to its text.
-constexpr int kStatusRight = 333;
-constexpr int kStatusTop = 291;
 
 // What the window gives every run besides its lists.
 RunRequest WindowRequest(const TFrmMainOptions& options) {
@@ -69,9 +67,12 @@ TFrmMain::TFrmMain(TFrmMainOptions options, QWidget* parent)
       taskbar_(options_.taskbar ? options_.taskbar : std::make_shared<W7Taskbar>()),
       preparation_(*dialogs_, settingsPath_, WindowRequest(options_)),
       report_(*dialogs_, *this),
-      workers_(*this, *this, options_.pageSource) {
+      workers_(*this, *this, options_.pageSource),
+      progressClock_(new QTimer(this)) {
     CreateControls();
     FormCreate();
+    progressClock_->setInterval(1000);
+    connect(progressClock_, &QTimer::timeout, this, [this] { ShowRunProgress(); });
 }
 
 TFrmMain::~TFrmMain() {
@@ -142,6 +143,7 @@ void TFrmMain::btnActionClick() {
                                                     : QCursor(Qt::ArrowCursor);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     SetControlsRunning(true);
+    progress_.emplace(RunProgress::Clock::now());
     prgBar->setValue(prgBar->minimum());
     lblStatus->setForegroundRole(QPalette::WindowText);
     SetStatusCaption(Text(texts::kFetchingText));
@@ -159,15 +161,15 @@ void TFrmMain::SetControlsRunning(bool running) {
 
 void TFrmMain::SetStatusCaption(const QString& text) {
     lblStatus->setText(text);
-    lblStatus->adjustSize();
-    lblStatus->move(kStatusRight - lblStatus->width(), kStatusTop);
 }
 
 void TFrmMain::StartWorker(PreparedRun run) {
     endOutcome_.reset();
+    settled_.reset();
     runSiteRoot_ = run.settings.siteRoot;
     try {
-        FThread = &workers_.Start(std::move(run.settings));
+        FThread = &workers_.Start(std::move(run.settings), std::move(*run.part),
+                                  QFile::encodeName(run.outputPath).toStdString());
     } catch (const std::exception& error) {
         FThread = nullptr;
         RunOutcome failed;
@@ -259,6 +261,8 @@ void TFrmMain::EndProgram() {
 
 void TFrmMain::ReportEndOfRun(const RunOutcome& outcome) {
     endOutcome_ = outcome;
+    // The worker has closed the part file and waits: the rows take the file's place now.
+    settled_ = workers_.SettleCurrent(outcome);
     workers_.MarkEnded();
     btnCancelClick();
 }
@@ -272,15 +276,22 @@ void TFrmMain::FinishRun(int code) {
         EndProgram();
         return;
     }
-    const EndedRun ended{endOutcome_, code == kCancelled, FOutputPath_, runSiteRoot_};
+    EndedRun ended{endOutcome_, settled_, code == kCancelled, FOutputPath_, runSiteRoot_};
+    if (progress_) ended.elapsed = progress_->Elapsed(RunProgress::Clock::now());
     const bool reportResult = report_.ReportFailures(ended);
     if (reportResult && code == kRunning) {
         report_.ReportCompleted(ended);
     } else if (reportResult && code == kNoRows) {
-        report_.ReportNothingFound();
+        report_.ReportNothingFound(ended);
+    } else if (reportResult && code == kCancelled) {
+        report_.ReportCancelled(ended);
     }
     if (FTaskbarReady_) taskbar_->SetTaskbarProgressState(TTaskBarProgressState::tbpsNone);
     SetStatusCaption(QString());
+    progressClock_->stop();
+    progress_.reset();
+    prgBar->setTextVisible(false);
+    prgBar->setAccessibleName(QString());
     prgBar->setValue(0);
     SetControlsRunning(false);
     // The worker whose end this was returns from its last call right after us.
@@ -294,19 +305,40 @@ void TFrmMain::SetUpProgress(const CrawlCounters& counters) {
     prgBar->setRange(0, std::max(counters.AreaCount, 0));
     prgBar->setValue(0);
     prgBarStep_ = 1;
+    if (progress_) progress_->SetUp(counters);
+    ShowRunProgress();
+    progressClock_->start();
 }
 
-void TFrmMain::StepProgress(const CrawlCounters&) {
+void TFrmMain::StepProgress(const CrawlCounters& counters) {
     prgBar->setValue(std::min(prgBar->value() + prgBarStep_, prgBar->maximum()));
     if (FTaskbarReady_) taskbar_->SetTaskbarProgressValue(prgBar->value(), prgBar->maximum());
+    if (progress_) progress_->Step(counters);
+    ShowRunProgress();
+}
+
+// The whole run on the bar, as its text; screen readers get the same text as the bar's name.
+void TFrmMain::ShowRunProgress() {
+    if (!progress_) return;
+    const QString text = progress_->Text(RunProgress::Clock::now());
+    prgBar->setFormat(text);
+    prgBar->setTextVisible(true);
+    prgBar->setAccessibleName(text);
 }
 
 void TFrmMain::ShowStatusText(const CrawlCounters& counters) {
+    if (progress_) progress_->Status(counters);
+    ShowRunProgress();
     const bool known = counters.CurrentArea >= 0 && counters.CurrentArea < lstArea->Count();
     const QString name = known ? lstArea->item(counters.CurrentArea)->text() : QString();
-    QString text = name + Text(texts::kStatusMiddle) + QString::number(counters.DoneCount) +
-                   Text(texts::kStatusDone) + QString::number(counters.TotalCount) +
-                   Text(texts::kStatusTotal);
+    // A retry before the prefecture's result list has been read: there are no counts yet.
+    const bool listRetry =
+        counters.Retry > 0 && counters.TotalCount == 0 && counters.DoneCount == 0;
+    QString text =
+        name + (listRetry ? Text(texts::kListRetryMiddle)
+                          : Text(texts::kStatusMiddle) + QString::number(counters.DoneCount) +
+                                Text(texts::kStatusDone) + QString::number(counters.TotalCount) +
+                                Text(texts::kStatusTotal));
     if (counters.Retry > 0) {
         text += Text(texts::kRetryMiddle) + QString::number(counters.Retry) + '/' +
                 QString::number(counters.Retries);

@@ -14,6 +14,7 @@
 #include "app/EndOfRunReport.h"
 #include "app/RunLink.h"
 #include "app/RunPreparation.h"
+#include "app/RunProgress.h"
 #include "app/RunWorkers.h"
 #include "app/W7Taskbar.h"
 #include "crawl/CrawlSettings.h"
@@ -23,6 +24,7 @@ class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace kavrin {
 
@@ -108,6 +110,7 @@ private:
 
     void SetControlsRunning(bool running);
     void SetStatusCaption(const QString& text);
+    void ShowRunProgress();
     void StartWorker(PreparedRun run);
     void BeginShutdown();
     void EndProgram();
@@ -125,6 +128,9 @@ private:
     TMyThread* FThread = nullptr;  // the running worker, owned by workers_
     std::string runSiteRoot_;
     std::optional<RunOutcome> endOutcome_;  // of the current run, once reported
+    std::optional<SettledOutput> settled_;  // what became of its file, once reported
+    std::optional<RunProgress> progress_;   // of the current run
+    QTimer* progressClock_;                 // keeps the bar's elapsed time going
 
     int RunState_ = 0;
     std::optional<QCursor> SavedCursor;  // the cursor before the run, while a run holds ours

@@ -6,9 +6,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <algorithm>
 
 #include "app/CheckListBox.h"
+#include "app/FormLayout.h"
 #include "app/TFrmMain.h"
 #include "app/WindowTexts.h"
 #include "crawl/Catalog.h"
@@ -17,11 +17,16 @@ namespace kavrin {
 
 namespace {
 
-QFont GothicFont(int pixelSize) {
+// The design's fonts are 12 and 13 px at 96 dpi; in points they follow a desktop whose fonts
+// are set larger.
+constexpr double kFormFontPoints = 9.0;
+constexpr double kListFontPoints = 9.75;
+
+QFont GothicFont(double points) {
     QFont font;
     font.setFamilies({Text("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
                       QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")});
-    font.setPixelSize(pixelSize);
+    font.setPointSizeF(points);
     return font;
 }
 
@@ -34,9 +39,11 @@ QStringList ItemTexts(const std::array<std::string_view, N>& names) {
     return texts;
 }
 
-// A checkbox sized as given, or wider when its caption needs more in this font.
-void PlaceCheckBox(QCheckBox* box, int left, int top, int width, int height) {
-    box->setGeometry(left, top, std::max(width, box->sizeHint().width()), height);
+// The caption of a select-all box without its blanks and closing colon.
+QString ListName(const QCheckBox& selectAll) {
+    QString name = selectAll.text().trimmed();
+    if (name.endsWith(':')) name.chop(1);
+    return name.trimmed();
 }
 
 // The select-all box follows the list without its handler running, so the box's new state is
@@ -53,43 +60,38 @@ void FollowList(const CheckListBox& list, QCheckBox& selectAll) {
 void TFrmMain::CreateControls() {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(Text(texts::kTitle));
-    setFixedSize(341, 320);
-    setFont(GothicFont(12));
+    setFont(GothicFont(kFormFontPoints));
     setBackgroundRole(QPalette::Button);  // the button face colour
     setAutoFillBackground(true);
 
     // Created in tab order.
     chkArea = new QCheckBox(Text(texts::kAreaBox), this);
     chkArea->setObjectName(QStringLiteral("chkArea"));
-    PlaceCheckBox(chkArea, 11, 8, 110, 17);
 
     lstArea = new CheckListBox(ItemTexts(kPrefectureNames), this);
     lstArea->setObjectName(QStringLiteral("lstArea"));
-    lstArea->setGeometry(8, 28, 140, 197);
 
     chkCtgr = new QCheckBox(Text(texts::kCategoryBox), this);
     chkCtgr->setObjectName(QStringLiteral("chkCtgr"));
-    PlaceCheckBox(chkCtgr, 156, 8, 149, 17);
 
     lstCtgr = new CheckListBox(ItemTexts(kCategoryNames), this);
     lstCtgr->setObjectName(QStringLiteral("lstCtgr"));
-    lstCtgr->setGeometry(153, 28, 180, 260);
 
     for (CheckListBox* list : {lstArea, lstCtgr})
-        list->setFont(GothicFont(13));
+        list->setFont(GothicFont(kListFontPoints));
+    // A screen reader names each list by the box above it ("所在地の選択").
+    lstArea->setAccessibleName(ListName(*chkArea));
+    lstCtgr->setAccessibleName(ListName(*chkCtgr));
 
     btnAction = new QPushButton(Text(texts::kStartButton), this);
     btnAction->setObjectName(QStringLiteral("btnAction"));
-    btnAction->setGeometry(8, 230, 140, 28);
 
     btnCancel = new QPushButton(Text(texts::kCancelButton), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setGeometry(8, 258, 140, 28);
     btnCancel->setEnabled(false);
 
     prgBar = new QProgressBar(this);
     prgBar->setObjectName(QStringLiteral("prgBar"));
-    prgBar->setGeometry(0, 304, 341, 16);
     prgBar->setRange(0, 100);
     prgBar->setValue(0);
     prgBar->setTextVisible(false);
@@ -99,6 +101,14 @@ void TFrmMain::CreateControls() {
     lblStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblStatus->setForegroundRole(QPalette::WindowText);
     SetStatusCaption(Text(texts::kInitialStatus));
+
+    // The window opens at its smallest size and may grow; the lists take the room.
+    auto* layout = new FormLayout(
+        this, {chkArea, lstArea, chkCtgr, lstCtgr, btnAction, btnCancel, lblStatus, prgBar});
+    // Sized and laid out now, not at the first show: the form is complete once created.
+    adjustSize();
+    layout->invalidate();
+    layout->activate();
 
     setTabOrder(chkArea, lstArea);
     setTabOrder(lstArea, chkCtgr);

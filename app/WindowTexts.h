@@ -26,6 +26,20 @@ inline constexpr auto kStatusMiddle = " - 結婚式場情報 取得中 ";
 inline constexpr auto kStatusDone = "件/";
 inline constexpr auto kStatusTotal = "件";
 inline constexpr auto kRetryMiddle = " 再試行 ";
+// While a prefecture's result list is tried again it has no counts yet.
+inline constexpr auto kListRetryMiddle = " - 検索結果を取得中";
+
+// The progress bar's text: where the whole run stands.
+inline constexpr auto kRunProgress = "%1/%2 都道府県・%3件・経過 %4";
+inline constexpr auto kRunTimeLeft = "・残り%1";
+
+// Times.
+inline constexpr auto kSeconds = "%1秒";
+inline constexpr auto kMinutesSeconds = "%1分%2秒";
+inline constexpr auto kHoursMinutesSeconds = "%1時間%2分%3秒";
+inline constexpr auto kAboutMinutes = "約 %1分";
+inline constexpr auto kAboutHoursMinutes = "約 %1時間%2分";
+inline constexpr auto kUnderAMinute = "1分未満";
 
 // The save dialog.
 inline constexpr auto kSaveTitle = "取得情報の保存先を指定してください";
@@ -50,10 +64,66 @@ inline constexpr auto kNothingCaption = "検索終了";
 inline constexpr auto kOverwriteText = "%1 は既に存在します。\n上書きしますか？";
 inline constexpr auto kOverwriteCaption = "上書き確認";
 
+// The end of a run: what it wrote, where, and in what time (before M6's question).
+inline constexpr auto kDoneSummaryText = "保存した件数: %1 件\n保存先: %2\n所要時間: %3";
+inline constexpr auto kOpenFailedText = "このファイルを開くプログラムが見つかりませんでした。\n%1";
+// A run that wrote nothing although it did not get everything: no "nothing found" (M8).
+inline constexpr auto kNothingFetchedText = "結婚式場情報を1件も取得できませんでした。";
+inline constexpr auto kEarlierKeptText = "以前のファイルはそのまま残してあります：\n%1";
+// A cancelled run.
+inline constexpr auto kCancelledCaption = "中断";
+inline constexpr auto kCancelledText = "取得処理を中断しました。";
+inline constexpr auto kCancelledRowsText = "完了した %1 件を保存しました：\n%2";
+inline constexpr auto kCancelledNoRowsText = "保存した結婚式場情報はありません。";
+inline constexpr auto kCancelledPendingText =
+    "完了した結婚式場情報は、処理が止まり次第 %1 に保存します。";
+// Rows that could not take the chosen file's place.
+inline constexpr auto kPartKeptText =
+    "取得した %1 件で %2 を置き換えられませんでした（%3）。\n取得した結婚式場情報は次のファイルに"
+    "残してあります：\n%4";
+inline constexpr auto kOutputNowText = "保存先が%1になっています";
+
+// Why the chosen file cannot be written (the run does not start).
+inline constexpr auto kPartCreateFailedText = "出力ファイルを作成できませんでした。\n%1\n%2";
+inline constexpr auto kLinkNotFollowedText =
+    "%1 は、誰でも書き込めるフォルダー %2 "
+    "にある他のユーザーのシンボリックリンクです。\n安全のため、"
+    "このファイルには保存しません。";
+inline constexpr auto kTooManyLinksText =
+    "%1 はシンボリックリンクをたどりきれないため、保存先にできません。";
+inline constexpr auto kNotRegularText = "%1 は%2で、通常のファイルではないため保存先にできません。";
+inline constexpr auto kPartNotRegularText =
+    "%1 は%2で、以前の取得が残した一時ファイルではありません。\n削除するか、別のファイル名を選んで"
+    "ください。";
+// What stands at a path where a file was expected.
+inline constexpr auto kKindFolder = "フォルダー";
+inline constexpr auto kKindFifo = "名前付きパイプ（FIFO）";
+inline constexpr auto kKindDevice = "デバイス";
+inline constexpr auto kKindSocket = "ソケット";
+inline constexpr auto kKindLink = "シンボリックリンク";
+inline constexpr auto kKindSpecial = "特殊なファイル";
+
 // The end of a run that did not get everything.
-inline constexpr auto kFetchFailedText =
-    "%1 件のページを取得できませんでした。\nネットワーク接続と接続先（SiteRoot: "
-    "%2）を確認してください。";
+inline constexpr auto kFetchFailedText = "%1 件のページを取得できませんでした。";
+inline constexpr auto kFetchFailedReason = "主な原因: %1（%2 件）";
+inline constexpr auto kCheckConnectionText =
+    "ネットワーク接続と接続先（SiteRoot: %1）を確認してください。";
+inline constexpr auto kCheckScratchDiskText = "一時フォルダーのディスクの空きを確認してください。";
+// Why pages could not be fetched.
+inline constexpr auto kFailedHttpStatus = "サーバーがエラー（HTTP %1）を返しました";
+inline constexpr auto kFailedTimedOut = "応答がなく時間切れになりました";
+inline constexpr auto kFailedTooLarge = "ページが %1 を超えていました";
+inline constexpr auto kFailedOffSite = "サイトの外（%1）へ転送されました";
+inline constexpr auto kFailedOffSiteHosts = "サイトの外（%1 など）へ転送されました";
+inline constexpr auto kFailedRedirect = "転送（リダイレクト）を受け付けませんでした";
+inline constexpr auto kFailedNameLookup = "ホスト名を解決できませんでした";
+inline constexpr auto kFailedConnection = "接続できませんでした";
+inline constexpr auto kFailedConnectionLost = "接続が途中で切れました";
+inline constexpr auto kFailedSecureConnection = "安全な接続（TLS）を確立できませんでした";
+inline constexpr auto kFailedScratchDiskFull = "一時フォルダーのディスクがいっぱいです";
+inline constexpr auto kFailedScratchFile = "一時ファイルを書き込めませんでした";
+inline constexpr auto kFailedTransfer = "転送に失敗しました";
+inline constexpr auto kBytes = "%1 バイト";
 inline constexpr auto kCreateFailedText = "出力ファイルを作成できませんでした。\n%1";
 inline constexpr auto kWriteFailedText = "出力ファイルへの書き込みに失敗しました。\n%1";
 inline constexpr auto kUnexpectedText = "取得処理中にエラーが発生しました。\n%1";

@@ -47,22 +47,6 @@ RunOutcome EndedWithoutReport() {
     return outcome;
 }
 
-// Puts the run's rows in place of the output, or leaves the earlier file as it was.
-void SettleOutput(PartFile& part, RunSummary& summary) {
-    if (KeepsRows(summary)) {
-        const auto failure = part.ReplaceOutput();
-        if (failure) summary.replaceError = ReplaceFailureText(*failure);
-        summary.fate = failure ? OutputFate::PartKept : OutputFate::Replaced;
-        summary.partPath = AbsolutePath(part.Path().string());
-        return;
-    }
-    std::error_code error;
-    const bool earlier =
-        std::filesystem::exists(std::filesystem::symlink_status(summary.outputPath, error)) &&
-        !error;
-    summary.fate = earlier ? OutputFate::EarlierKept : OutputFate::NoneWritten;
-}
-
 // The record of the run to continue, or why there is none.
 std::unique_ptr<RunRecorder> ResumedRecord(const CrawlSettings& settings,
                                            RecorderProblem& problem) {
@@ -131,9 +115,11 @@ int RunCrawlCommand(const CrawlSettings& settings, CommandMode mode, std::ostrea
     summary.siteRoot = settings.siteRoot;
     summary.outputPath = AbsolutePath(settings.outputPath);
     summary.rowCount = summary.outcome.rowsWritten;
-    SettleOutput(*part, summary);
-    if (summary.fate == OutputFate::Replaced && summary.outcome.record.completeToKeep)
-        KeepCompletedRecord(runSettings.recordsHome, RecordedSettingsOf(runSettings));
+    const SettledOutput settled =
+        SettleOutput(std::move(*part), summary.outputPath, summary.rowsWritten, summary.outcome);
+    summary.fate = settled.fate;
+    if (!settled.partPath.empty()) summary.partPath = AbsolutePath(settled.partPath.string());
+    if (settled.replaceFailure) summary.replaceError = ReplaceFailureText(*settled.replaceFailure);
 
     auto verdict = JudgeRun(summary);
     // The one line even --quiet prints ends with how to go on.

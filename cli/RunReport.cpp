@@ -164,12 +164,6 @@ std::string PageFailuresText(const std::vector<PageFailureCount>& failures) {
     return text;
 }
 
-bool KeepsRows(const RunSummary& summary) {
-    const auto& outcome = summary.outcome;
-    return summary.rowsWritten && outcome.csvCreated && !outcome.csvWriteFailed &&
-           outcome.unexpectedError.empty();
-}
-
 std::string IncompleteAreasText(const std::vector<IncompleteArea>& areas) {
     std::string text;
     for (const auto& area : areas) {

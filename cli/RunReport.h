@@ -7,16 +7,9 @@
 #include "cli/ExitStatus.h"
 #include "crawl/CrawlHost.h"
 #include "crawl/PartFileFailure.h"
+#include "crawl/SettleOutput.h"
 
 namespace kavrin {
-
-// What became of the output file at the end of a run.
-enum class OutputFate {
-    Replaced,     // the run's rows replaced it (or made it)
-    EarlierKept,  // the run wrote no row worth keeping; the earlier file is as it was
-    NoneWritten,  // as EarlierKept, but there was no earlier file
-    PartKept,     // the rows could not be moved into place; they stay in the part file
-};
 
 // Everything known about a finished run.
 struct RunSummary {
@@ -42,10 +35,6 @@ struct RunVerdict {
 // The exit status and message of a run. A run that could not reach the site never passes
 // for a search that found nothing, and a failure never passes for success.
 RunVerdict JudgeRun(const RunSummary& summary);
-
-// Whether the rows of a run are to replace the output: it wrote some, its file is whole and
-// no unexpected failure cut it short.
-bool KeepsRows(const RunSummary& summary);
 
 // "123 rows written, 2 pages not fetched, 4.5 s, /path/file.csv", then what became of an
 // earlier file and the prefectures that were not read in full.

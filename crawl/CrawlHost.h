@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ struct CrawlCounters {
     std::int32_t DoneCount = 0;    // entries handled so far in the current prefecture
     std::int32_t Retry = 0;        // the further try of a page now waited for, 0 when none
     std::int32_t Retries = 0;      // the run's most further tries per page
+    std::int32_t RowsWritten = 0;  // rows the run has written so far, in every prefecture
 };
 
 // A prefecture whose venues the run could not all read.
@@ -55,8 +57,10 @@ struct RecordOutcome {
     int rowsFromRecord = 0;    // rows the continued run had read, written from its record
     bool continuable = false;  // the record holds this run: a later --resume can take it on
     // The run is complete: once its rows are in place, its record is the one the next run
-    // compares with (KeepCompletedRecord). A run that writes its output in place has done so.
+    // compares with (SettleOutput does so). A run that writes its output in place has done so.
     bool completeToKeep = false;
+    std::filesystem::path recordsHome;  // where the record is, for completeToKeep
+    std::string outputIdentity;
 };
 
 // How a run ended, beyond the rows it wrote.

@@ -141,7 +141,7 @@ void CrawlRun::RecordAreaDone() {
 }
 
 void CrawlRun::RowWritten() {
-    ++rowsWritten_;
+    counters.RowsWritten = ++rowsWritten_;
     host_.FRowsWritten.store(1);
 }
 

@@ -102,8 +102,10 @@ void TMyThread::EndRecord(bool reachedEnd) {
         int error = 0;
         if (complete && settings_.finalOutputPath.empty()) {
             recorder_->Records().KeepCurrentAsLast(error);
-        } else {
-            outcome_.record.completeToKeep = complete;
+        } else if (complete) {
+            outcome_.record.completeToKeep = true;
+            outcome_.record.recordsHome = settings_.recordsHome;
+            outcome_.record.outputIdentity = recorder_->Records().Output();
         }
     }
     outcome_.record.writeError = recorder_->Error();

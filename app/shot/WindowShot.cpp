@@ -3,7 +3,12 @@
 // It also prints the window's start-up time to first paint and its memory, idle and running.
 //
 //   kavrin-window-shot --site-root URL --idle idle.png --running running.png
-//                      [--save-dialog dialog.png]
+//                      [--save-dialog dialog.png] [--frame] [--hold SECONDS]
+//
+// The running window is photographed once the run is far enough in for the progress bar to
+// estimate the time left. --frame takes the window with the window manager's frame.
+// --hold keeps the window running that long once the run is in its middle, so that another
+// program (a screen reader's view of it, say) can look at it.
 //
 // The save dialog is answered with a file in a temporary folder; every question with No. With
 // --save-dialog, the real save dialog is then opened from the window's start button, as a user
@@ -15,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -43,7 +49,7 @@ public:
     QString SaveFileName(const QString&, const QString&, const QString&) override {
         return output_;
     }
-    void OpenFile(const QString&) override {}
+    bool OpenFile(const QString&) override { return true; }
     std::optional<QString> InputText(const QString&, const QString&, const QString&,
                                      const kavrin::TextCheck&) override {
         return std::nullopt;
@@ -163,6 +169,11 @@ int main(int argc, char* argv[]) {
     const QString idlePath = Argument(args, "--idle");
     const QString runningPath = Argument(args, "--running");
     const QString dialogPath = Argument(args, "--save-dialog");
+    const int holdSeconds = Argument(args, "--hold").toInt();
+    const bool framed = args.contains(QStringLiteral("--frame"));
+    const auto shoot = [framed](QWidget& window, const QString& path) {
+        return framed ? GrabFramed(window, path) : Grab(window, path);
+    };
 
     const auto folder =
         std::filesystem::temp_directory_path() / ("kavrin-shot-" + std::to_string(getpid()));
@@ -188,17 +199,22 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     out << "first paint: " << firstPaint.elapsedMs << " ms after process start\n";
     out << "memory idle: " << QString::fromStdString(ResidentMemory()).trimmed() << "\n";
-    if (!idlePath.isEmpty() && !Grab(form, idlePath)) return 3;
+    if (!idlePath.isEmpty() && !shoot(form, idlePath)) return 3;
 
-    if (!runningPath.isEmpty()) {
+    if (!runningPath.isEmpty() || holdSeconds > 0) {
         form.btnAction->click();
         const QRegularExpression inPrefecture(QString::fromUtf8(" ([3-9]|[1-9][0-9]+)件/"));
         const bool midRun = QTest::qWaitFor(
-            [&] { return inPrefecture.match(form.lblStatus->text()).hasMatch(); }, 60'000);
+            [&] {
+                return inPrefecture.match(form.lblStatus->text()).hasMatch() &&
+                       form.prgBar->text().contains(QString::fromUtf8("残り"));
+            },
+            60'000);
         if (!midRun) return 4;
         out << "memory running: " << QString::fromStdString(ResidentMemory()).trimmed() << "\n";
         out.flush();
-        if (!Grab(form, runningPath)) return 3;
+        if (!runningPath.isEmpty() && !shoot(form, runningPath)) return 3;
+        QTest::qWait(holdSeconds * 1000);
     }
     if (!dialogPath.isEmpty()) {
         form.btnCancel->click();

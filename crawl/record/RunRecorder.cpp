@@ -72,9 +72,9 @@ std::optional<std::size_t> RunRecorder::ResumableVenues(const std::filesystem::p
     return earlier->VenuesRead();
 }
 
-bool KeepCompletedRecord(const std::filesystem::path& home, const RecordedSettings& settings) {
+bool KeepCompletedRecord(const std::filesystem::path& home, const std::string& outputIdentity) {
     RecorderProblem problem;
-    const auto records = OpenRecords(home, settings.outputPath, problem);
+    const auto records = OpenRecords(home, outputIdentity, problem);
     int error = 0;
     return records && records->KeepCurrentAsLast(error);
 }

@@ -85,6 +85,6 @@ private:
 
 // After the rows of a complete run (completeToKeep) are in place: its record becomes the one
 // the next run of the output compares with. False when it could not be done.
-bool KeepCompletedRecord(const std::filesystem::path& home, const RecordedSettings& settings);
+bool KeepCompletedRecord(const std::filesystem::path& home, const std::string& outputIdentity);
 
 }  // namespace kavrin

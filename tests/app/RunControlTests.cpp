@@ -30,6 +30,7 @@ constexpr int kRunLimitMs = 60'000;
 const QString kDoneCaption = QString::fromUtf8("処理確認");
 const QString kCancelCaption = QString::fromUtf8("中断確認");
 const QString kCloseCaption = QString::fromUtf8("終了確認");
+const QString kCancelledCaption = QString::fromUtf8("中断");
 
 class SiteRuns : public ::testing::Test {
 protected:
@@ -104,12 +105,20 @@ TEST_F(SiteRuns, CompletedRunOffersToOpenTheFileAndYesOpensIt) {
 
     ASSERT_EQ(harness->dialogs->messages.size(), 1u);
     const ShownMessage& done = harness->dialogs->messages[0];
-    EXPECT_EQ(done.text, QString::fromUtf8(
-                             "結婚式場情報の取得が完了しました。\n保存したファイルを開きますか？"));
+    // What the run wrote, where and in what time, then M6 as it stands.
+    const int rows = CsvLines(harness->folder / "done.csv") - 1;
+    EXPECT_GT(rows, 0);
+    static const QRegularExpression summary(
+        QString::fromUtf8("^保存した件数: ([0-9]+) 件\n保存先: (.+)\n所要時間: [0-9]+秒\n\n"
+                          "結婚式場情報の取得が完了しました。\n保存したファイルを開きますか？$"));
+    const auto match = summary.match(done.text);
+    ASSERT_TRUE(match.hasMatch()) << done.text.toStdString();
+    EXPECT_EQ(match.captured(1).toInt(), rows);
+    EXPECT_EQ(match.captured(2), OutputIn(*harness, "done.csv"));
     EXPECT_EQ(done.style, MessageStyle::QuestionDefaultNo);
     const std::vector<QString> opened = {OutputIn(*harness, "done.csv")};
     EXPECT_EQ(harness->dialogs->opened, opened);
-    EXPECT_GT(CsvLines(harness->folder / "done.csv"), 1);
+    EXPECT_FALSE(std::filesystem::exists(harness->folder / "done.csv.part"));
 
     // Progress went to the launcher once per prefecture, then was taken down.
     const std::vector<std::pair<std::int64_t, std::int64_t>> steps = {{1, 2}, {2, 2}};
@@ -153,6 +162,19 @@ TEST_F(SiteRuns, FileRemovedBeforeOpeningShowsM7) {
     EXPECT_TRUE(harness->dialogs->opened.empty());
 }
 
+TEST_F(SiteRuns, YesWithNoProgramForTheFileSaysSoWithItsPath) {
+    auto harness = Window(*site);
+    harness->dialogs->answer = [](const ShownMessage& m) { return m.caption == kDoneCaption; };
+    harness->dialogs->openSucceeds = false;
+    Start(*harness, {kTokyo}, "no-program.csv");
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+    ASSERT_EQ(harness->dialogs->messages.size(), 2u);
+    EXPECT_EQ(harness->dialogs->messages[1].text,
+              QString::fromUtf8("このファイルを開くプログラムが見つかりませんでした。\n") +
+                  OutputIn(*harness, "no-program.csv"));
+    EXPECT_EQ(harness->dialogs->messages[1].caption, "Error");
+}
+
 TEST_F(SiteRuns, AListShortOfItsCountIsReportedBeforeM6) {
     const SampleSite paged({"--venues-per-area", "4", "--short-list", "13"});
     auto harness = Window(paged);
@@ -171,7 +193,7 @@ TEST_F(SiteRuns, AListShortOfItsCountIsReportedBeforeM6) {
     EXPECT_EQ(harness->dialogs->messages[1].caption, kDoneCaption);
 }
 
-TEST_F(SiteRuns, AnUnreadableListIsReportedBeforeM8) {
+TEST_F(SiteRuns, AnUnreadableListIsReportedAndNeverPassesForNothingFound) {
     const SampleSite changed({"--venues-per-area", "4", "--unreadable-count", "13"});
     auto harness = Window(changed);
     Start(*harness, {kTokyo}, "changed.csv");
@@ -181,7 +203,9 @@ TEST_F(SiteRuns, AnUnreadableListIsReportedBeforeM8) {
               QString::fromUtf8("次の都道府県の検索結果を読み取れませんでした：\n東京都\n"
                                 "サイトの構成が変わった可能性があります。"));
     EXPECT_EQ(harness->dialogs->messages[0].caption, "Error");
-    EXPECT_EQ(harness->dialogs->messages[1].caption, QString::fromUtf8("検索終了"));
+    EXPECT_EQ(harness->dialogs->messages[1].text,
+              QString::fromUtf8("結婚式場情報を1件も取得できませんでした。"));
+    EXPECT_EQ(harness->dialogs->messages[1].caption, "Error");
 }
 
 TEST_F(SiteRuns, TheStatusLineShowsARetryAndTheRunCompletes) {
@@ -208,33 +232,41 @@ TEST_F(SiteRuns, RunWithoutVenuesShowsM8) {
     EXPECT_EQ(harness->dialogs->messages[0].caption, QString::fromUtf8("検索終了"));
     EXPECT_EQ(harness->dialogs->messages[0].style, MessageStyle::Notice);
     EXPECT_EQ(harness->form->RunState(), 1);
-    EXPECT_EQ(CsvLines(harness->folder / "empty.csv"), 1);  // the header only
+    // Nothing to put in a file: none is made, and the part file is gone.
+    EXPECT_FALSE(std::filesystem::exists(harness->folder / "empty.csv"));
+    EXPECT_FALSE(std::filesystem::exists(harness->folder / "empty.csv.part"));
 }
 
-TEST_F(SiteRuns, SiteDownIsReportedBeforeM8) {
+TEST_F(SiteRuns, AnUnreachableSiteKeepsTheEarlierFileAndNeverSaysNothingFound) {
     // Nothing listens on the discard port of the loopback.
     WindowHarness harness("http://127.0.0.1:9");
+    std::string earlier = "header\r\n";
+    for (int row = 0; row < 14; ++row)
+        earlier += "\"row " + std::to_string(row) + "\"\r\n";
+    WriteBytes(harness.folder / "down.csv", earlier);
+    harness.dialogs->answer = [](const ShownMessage& m) {
+        return m.caption == QString::fromUtf8("上書き確認");
+    };
     Start(harness, {kTokyo, kOsaka}, "down.csv");
     ASSERT_TRUE(WaitUntilIdle(harness));
+
+    EXPECT_EQ(ReadBytes(harness.folder / "down.csv"), earlier);
+    EXPECT_FALSE(std::filesystem::exists(harness.folder / "down.csv.part"));
     ASSERT_EQ(harness.dialogs->messages.size(), 2u);
     EXPECT_EQ(harness.dialogs->messages[0].text,
-              QString::fromUtf8("2 件のページを取得できませんでした。\nネットワーク接続と接続先"
-                                "（SiteRoot: http://127.0.0.1:9）を確認してください。"));
-    EXPECT_EQ(harness.dialogs->messages[0].caption, "Error");
-    EXPECT_EQ(harness.dialogs->messages[0].style, MessageStyle::Notice);
-    EXPECT_EQ(harness.dialogs->messages[1].caption, QString::fromUtf8("検索終了"));
-}
-
-TEST_F(SiteRuns, UncreatableFileEndsTheRunWithItsOwnMessage) {
-    auto harness = Window(*site);
-    Start(*harness, {kTokyo}, "missing-folder/out.csv");
-    ASSERT_TRUE(WaitUntilIdle(*harness));
-    ASSERT_EQ(harness->dialogs->messages.size(), 1u);
-    EXPECT_EQ(harness->dialogs->messages[0].text,
-              QString::fromUtf8("出力ファイルを作成できませんでした。\n") +
-                  OutputIn(*harness, "missing-folder/out.csv"));
-    EXPECT_EQ(harness->dialogs->messages[0].caption, "Error");
-    EXPECT_TRUE(harness->form->btnAction->isEnabled());
+              QString::fromUtf8("2 件のページを取得できませんでした。\n"
+                                "主な原因: 接続できませんでした（2 件）\n"
+                                "ネットワーク接続と接続先（SiteRoot: http://127.0.0.1:9）を確認して"
+                                "ください。"));
+    EXPECT_EQ(harness.dialogs->messages[1].text,
+              QString::fromUtf8("結婚式場情報を1件も取得できませんでした。\n"
+                                "以前のファイルはそのまま残してあります：\n") +
+                  OutputIn(harness, "down.csv"));
+    for (const auto& m : harness.dialogs->messages) {
+        EXPECT_EQ(m.caption, "Error");
+        EXPECT_EQ(m.style, MessageStyle::Notice);
+        EXPECT_FALSE(m.text.contains(QString::fromUtf8("見つかりませんでした")));
+    }
 }
 
 TEST_F(SiteRuns, ExtensionRuleNamesTheFileTheRunWrites) {
@@ -279,7 +311,7 @@ TEST_F(SiteRuns, ExistingFileIsReplacedAfterYesOrWhenTheDialogAskedAlready) {
     EXPECT_NE(ReadBytes(harness->folder / "asked.csv"), "old");
 }
 
-TEST_F(SiteRuns, CancelAnsweredNoGoesOnThenYesStopsSilentlyKeepingRows) {
+TEST_F(SiteRuns, CancelAnsweredNoGoesOnThenYesSaysHowManyRowsWereKeptAndWhere) {
     auto harness = Window(*slowSite);
     Start(*harness, {kTokyo, kOsaka}, "cancel.csv");
     ASSERT_TRUE(WaitForVenues(*harness));
@@ -294,17 +326,67 @@ TEST_F(SiteRuns, CancelAnsweredNoGoesOnThenYesStopsSilentlyKeepingRows) {
     EXPECT_EQ(harness->form->RunState(), 2);
     ASSERT_TRUE(WaitUntilIdle(*harness));
 
-    ASSERT_EQ(harness->dialogs->messages.size(), 2u);
+    ASSERT_EQ(harness->dialogs->messages.size(), 3u);
     EXPECT_EQ(harness->dialogs->messages[0].text,
               QString::fromUtf8("取得処理を中断します。\nよろしいですか？"));
     EXPECT_EQ(harness->dialogs->messages[0].style, MessageStyle::Question);
-    EXPECT_EQ(harness->dialogs->Captions(), (std::vector<QString>{kCancelCaption, kCancelCaption}));
+    EXPECT_EQ(harness->dialogs->Captions(),
+              (std::vector<QString>{kCancelCaption, kCancelCaption, kCancelledCaption}));
     // The rows written before the cancel stay, and the run stopped before its end.
     const int lines = CsvLines(harness->folder / "cancel.csv");
     EXPECT_GT(lines, 1);
     EXPECT_LT(lines, 1 + 48);
+    EXPECT_EQ(harness->dialogs->messages[2].text,
+              QString::fromUtf8("取得処理を中断しました。\n完了した %1 件を保存しました：\n")
+                      .arg(lines - 1) +
+                  OutputIn(*harness, "cancel.csv"));
+    EXPECT_EQ(harness->dialogs->messages[2].style, MessageStyle::Notice);
     EXPECT_TRUE(harness->form->btnAction->isEnabled());
     EXPECT_EQ(harness->quitCalls, 0);
+}
+
+TEST_F(SiteRuns, TheBarTellsWhereTheWholeRunStands) {
+    auto harness = Window(*slowSite);
+    EXPECT_FALSE(harness->form->prgBar->isTextVisible());
+    Start(*harness, {kTokyo, kOsaka}, "bar.csv");
+    ASSERT_TRUE(WaitForVenues(*harness));
+    // The first prefecture is under way: none done yet, its rows counted, the clock running.
+    static const QRegularExpression whole(
+        QString::fromUtf8("^0/2 都道府県・([0-9]+)件・経過 0:[0-5][0-9]"));
+    const auto match = whole.match(harness->form->prgBar->text());
+    ASSERT_TRUE(match.hasMatch()) << harness->form->prgBar->text().toStdString();
+    EXPECT_GT(match.captured(1).toInt(), 0);
+    EXPECT_TRUE(harness->form->prgBar->isTextVisible());
+
+    harness->dialogs->answer = [](const ShownMessage& m) { return m.caption == kCancelCaption; };
+    harness->form->btnCancel->click();
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+    EXPECT_FALSE(harness->form->prgBar->isTextVisible());
+}
+
+TEST_F(SiteRuns, RowsThatCannotTakeTheFilesPlaceAreKeptBesideItAndSaidSo) {
+    auto harness = Window(*slowSite);
+    Start(*harness, {kTokyo}, "taken.csv");
+    ASSERT_TRUE(WaitForVenues(*harness));
+    // Something else takes the file's name during the run.
+    std::filesystem::create_directory(harness->folder / "taken.csv");
+    harness->dialogs->answer = [](const ShownMessage& m) { return m.caption == kCancelCaption; };
+    harness->form->btnCancel->click();
+    ASSERT_TRUE(WaitUntilIdle(*harness));
+
+    const auto part = harness->folder / "taken.csv.part";
+    const int rows = CsvLines(part) - 1;
+    EXPECT_GT(rows, 0);
+    ASSERT_EQ(harness->dialogs->messages.size(), 2u);
+    EXPECT_EQ(
+        harness->dialogs->messages[1].text,
+        QString::fromUtf8("取得した %1 件で %2 を置き換えられませんでした（保存先がフォルダーに"
+                          "なっています）。\n取得した結婚式場情報は次のファイルに残してあります"
+                          "：\n%3")
+            .arg(QString::number(rows), OutputIn(*harness, "taken.csv"),
+                 OutputIn(*harness, "taken.csv.part")));
+    EXPECT_EQ(harness->dialogs->messages[1].caption, "Error");
+    EXPECT_TRUE(std::filesystem::is_directory(harness->folder / "taken.csv"));
 }
 
 TEST_F(SiteRuns, CloseDuringRunSavesTheSelectionAndEndsWithoutReport) {
@@ -330,6 +412,9 @@ TEST_F(SiteRuns, CloseDuringRunSavesTheSelectionAndEndsWithoutReport) {
     area[kTokyo] = area[kOsaka] = '1';
     EXPECT_EQ(IniFile(harness->SettingsPath()).ReadString("Config", "Area", ""), area);
     EXPECT_TRUE(harness->taskbar->states.empty());
+    // The complete rows of the stopped run are in the file.
+    EXPECT_GT(CsvLines(harness->folder / "closed.csv"), 1);
+    EXPECT_FALSE(std::filesystem::exists(harness->folder / "closed.csv.part"));
 }
 
 TEST_F(SiteRuns, CloseAnsweredNoKeepsRunning) {
@@ -361,7 +446,17 @@ TEST_F(SiteRuns, EarlyEndAfterCancelThenNewRunGetsOnlyItsOwnReport) {
     Start(*harness, {0}, "second.csv");
     ASSERT_TRUE(WaitUntilIdle(*harness));
     QTest::qWait(50);  // a stray end-of-run call would arrive by now
-    EXPECT_EQ(harness->dialogs->Captions(), (std::vector<QString>{kCancelCaption, kDoneCaption}));
+    EXPECT_EQ(harness->dialogs->Captions(),
+              (std::vector<QString>{kCancelCaption, kCancelledCaption, kDoneCaption}));
+    // The window did not wait for the first run to stop: its rows are kept once it has.
+    EXPECT_EQ(
+        harness->dialogs->messages[1].text,
+        QString::fromUtf8("取得処理を中断しました。\n完了した結婚式場情報は、処理が止まり次第 ") +
+            OutputIn(*harness, "first.csv") + QString::fromUtf8(" に保存します。"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::filesystem::exists(harness->folder / "first.csv"); }, kRunLimitMs));
+    EXPECT_GT(CsvLines(harness->folder / "first.csv"), 1);
+    EXPECT_FALSE(std::filesystem::exists(harness->folder / "first.csv.part"));
     EXPECT_EQ(harness->dialogs->opened, std::vector<QString>{OutputIn(*harness, "second.csv")});
     EXPECT_GT(CsvLines(harness->folder / "second.csv"), 1);
 }
@@ -372,6 +467,9 @@ TEST_F(SiteRuns, WindowDestroyedMidRunJoinsItsWorker) {
     ASSERT_TRUE(WaitForVenues(*harness));
     harness->form.reset();  // must neither hang nor run anything on a dead window
     EXPECT_TRUE(harness->dialogs->messages.empty());
+    // Its worker was joined and its complete rows kept.
+    EXPECT_GT(CsvLines(harness->folder / "destroyed.csv"), 1);
+    EXPECT_FALSE(std::filesystem::exists(harness->folder / "destroyed.csv.part"));
 }
 
 }  // namespace

@@ -61,7 +61,12 @@ public:
         saveDefaults.push_back(defaultName);
         return saveAnswer;
     }
-    void OpenFile(const QString& path) override { opened.push_back(path); }
+    // Whether the desktop has a program to open files with.
+    bool openSucceeds = true;
+    bool OpenFile(const QString& path) override {
+        opened.push_back(path);
+        return openSucceeds;
+    }
     // Answers the input dialogs in turn; a null string, or running out of answers, cancels.
     std::optional<QString> InputText(const QString& title, const QString& label,
                                      const QString& initial, const TextCheck& check) override {

@@ -8,11 +8,13 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +23,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/LastFolder.h"
 #include "crawl/Catalog.h"
+#include "crawl/PartFile.h"
 #include "tests/app/WindowTestKit.h"
 #include "tests/support/ScopedEnvironment.h"
 
@@ -61,8 +64,9 @@ TEST(WindowLayout, ControlsCaptionsListsAndTabOrderAreAsDesigned) {
     TFrmMain& form = *harness.form;
 
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("カヴリン結婚式場情報取得ソフト"));
+    // Today's form is the default and the smallest size.
+    EXPECT_EQ(form.size(), QSize(341, 320));
     EXPECT_EQ(form.minimumSize(), QSize(341, 320));
-    EXPECT_EQ(form.maximumSize(), QSize(341, 320));
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
 
     EXPECT_EQ(form.chkArea->text(), QString::fromUtf8(" 所在地の選択 : "));
@@ -114,6 +118,94 @@ TEST(WindowLayout, ControlsCaptionsListsAndTabOrderAreAsDesigned) {
     EXPECT_FALSE(form.btnCancel->isEnabled());
     EXPECT_FALSE(form.chkArea->isChecked());
     EXPECT_FALSE(form.chkCtgr->isChecked());
+}
+
+// Whatever the font: every control inside the window and clear of the others, every caption
+// and item whole, every category in view, and a run's texts fit their lines.
+void ExpectNothingCutOff(TFrmMain& form) {
+    const std::vector<QWidget*> controls = {form.chkArea,   form.lstArea,   form.chkCtgr,
+                                            form.lstCtgr,   form.btnAction, form.btnCancel,
+                                            form.lblStatus, form.prgBar};
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const QString name = controls[i]->objectName();
+        EXPECT_TRUE(form.rect().contains(controls[i]->geometry())) << name.toStdString();
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                << name.toStdString() << " and " << controls[j]->objectName().toStdString();
+        }
+    }
+    for (QCheckBox* box : {form.chkArea, form.chkCtgr}) {
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        EXPECT_GE(box->height(), box->fontMetrics().height());
+        EXPECT_GE(box->height(), box->style()->pixelMetric(QStyle::PM_IndicatorHeight));
+    }
+    for (QPushButton* button : {form.btnAction, form.btnCancel}) {
+        EXPECT_GE(button->width(), button->sizeHint().width());
+        EXPECT_GE(button->height(), button->sizeHint().height());
+    }
+    for (CheckListBox* list : {form.lstArea, form.lstCtgr}) {
+        EXPECT_LE(list->sizeHintForColumn(0), list->viewport()->width())
+            << list->objectName().toStdString();
+        EXPECT_GE(list->visualItemRect(list->item(0)).height(), list->fontMetrics().height());
+    }
+    const QRect lastCategory = form.lstCtgr->visualItemRect(form.lstCtgr->item(15));
+    EXPECT_LE(lastCategory.bottom(), form.lstCtgr->viewport()->height() - 1);
+
+    form.ShowStatusText({1, 45, 250, 249});
+    EXPECT_LE(form.lblStatus->fontMetrics().horizontalAdvance(form.lblStatus->text()),
+              form.lblStatus->width());
+    EXPECT_GE(form.lblStatus->height(), form.lblStatus->fontMetrics().height());
+    const QString barText =
+        QString::fromUtf8("47/47 都道府県・12345件・経過 10:23:45・残り約 10時間59分");
+    EXPECT_LE(form.prgBar->fontMetrics().horizontalAdvance(barText), form.prgBar->width());
+    EXPECT_GE(form.prgBar->height(), form.prgBar->fontMetrics().height());
+}
+
+// Run again by the test list at 144 and 192 dpi, the fonts of a desktop set to 1.5 and 2 times.
+TEST(WindowLayout, NothingIsCutOffAtTheDesktopsFontSize) {
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+    ShowActive(form);
+    // The form's fonts follow the desktop's: 12 px at 96 dpi.
+    const double scale = form.logicalDpiY() / 96.0;
+    EXPECT_NEAR(QFontInfo(form.font()).pixelSize(), 12 * scale, 1.0);
+    EXPECT_EQ(form.size(), form.minimumSize());
+    ExpectNothingCutOff(form);
+}
+
+TEST(WindowLayout, ALargerFontGrowsTheWindowAndNothingIsCutOff) {
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+    ShowActive(form);
+    const QSize before = form.size();
+    // The lists have a font of their own.
+    for (QWidget* widget : std::initializer_list<QWidget*>{&form, form.lstArea, form.lstCtgr}) {
+        QFont twice = widget->font();
+        twice.setPointSizeF(twice.pointSizeF() * 2);
+        widget->setFont(twice);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.width() > before.width(); }));
+    QCoreApplication::processEvents();
+    EXPECT_GT(form.minimumHeight(), before.height());
+    ExpectNothingCutOff(form);
+}
+
+TEST(WindowLayout, ALargerWindowGivesTheRoomToTheLists) {
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+    ShowActive(form);
+    form.resize(541, 620);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.prgBar->width() == 541; }));
+    EXPECT_EQ(form.lstArea->geometry(), QRect(8, 28, 240, 497));
+    EXPECT_EQ(form.lstCtgr->geometry(), QRect(253, 28, 280, 560));
+    EXPECT_EQ(form.btnAction->geometry(), QRect(8, 530, 240, 28));
+    EXPECT_EQ(form.btnCancel->geometry(), QRect(8, 558, 240, 28));
+    EXPECT_EQ(form.prgBar->geometry(), QRect(0, 604, 541, 16));
+    EXPECT_EQ(form.lblStatus->geometry().right(), 532);
+    // Never smaller than the form.
+    form.resize(200, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.size(), QSize(341, 320));
 }
 
 // Both lists couple with their select-all box the same way.
@@ -291,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoadSelectionFocus, BothListsFullEndsWithFocusOnThePrefectures) {
     WindowHarness harness;
     WriteBytes(harness.SettingsPath(),
-              "[Config]\r\nCategory=1111111111111111\r\nArea=" + std::string(47, '1') + "\r\n");
+               "[Config]\r\nCategory=1111111111111111\r\nArea=" + std::string(47, '1') + "\r\n");
     ShowActive(*harness.form);
     QCoreApplication::processEvents();
     EXPECT_TRUE(harness.form->chkArea->isChecked());
@@ -302,8 +394,8 @@ TEST(LoadSelectionFocus, BothListsFullEndsWithFocusOnThePrefectures) {
 TEST(SaveSelection, ClosingWhileIdleWritesBothListsAndKeepsTheRestOfTheFile) {
     WindowHarness harness;
     WriteBytes(harness.SettingsPath(),
-              "; notes\r\n[Window]\r\nLeft=10\r\n[Config]\r\nSiteRoot=http://example.test\r\n"
-              "Area=1\r\n");
+               "; notes\r\n[Window]\r\nLeft=10\r\n[Config]\r\nSiteRoot=http://example.test\r\n"
+               "Area=1\r\n");
     TFrmMain& form = *harness.form;
     form.show();
     QCoreApplication::processEvents();
@@ -356,6 +448,9 @@ TEST(StatusLine, ShowsPrefectureAndCountsRightAligned) {
         {{1, 12, 25, 3}, "東京都 - 結婚式場情報 取得中 3件/25件"},
         {{3, 46, 1234, 0}, "沖縄県 - 結婚式場情報 取得中 0件/1234件"},
         {{1, 0, 0, -1}, "北海道 - 結婚式場情報 取得中 -1件/0件"},
+        {{1, 12, 25, 3, 1, 2}, "東京都 - 結婚式場情報 取得中 3件/25件 再試行 1/2"},
+        // Before the result list is read there are no counts to show.
+        {{1, 12, 0, 0, 2, 2}, "東京都 - 検索結果を取得中 再試行 2/2"},
     };
     for (const auto& c : cases) {
         form.ShowStatusText(c.counters);
@@ -576,13 +671,17 @@ TEST(SaveDialogFolder, ChosenFileRemembersItsFolderAndACancelRemembersNothing) {
         << ReadBytes(harness.SettingsPath());
 }
 
-TEST(StartRefused, FileThatCannotBeDeletedShowsM3) {
+// The chosen file is never removed before a run: the run writes beside it, and a part file
+// that another run holds (kavrin-crawl, or a run of this window still stopping) is M3.
+TEST(StartRefused, APartFileAnotherRunHoldsShowsM3AndTheFileStays) {
     WindowHarness harness;
     TFrmMain& form = *harness.form;
-    // A folder under the chosen name cannot be removed as a file.
-    std::filesystem::create_directory(harness.folder / "busy.csv");
-    WriteBytes(harness.folder / "busy.csv/keep", "x");
-    harness.dialogs->saveAnswer = QString::fromStdString((harness.folder / "busy.csv").string());
+    const auto output = harness.folder / "busy.csv";
+    WriteBytes(output, "earlier");
+    PartFileFailure failure;
+    const auto otherRun = PartFile::Create(output, failure);
+    ASSERT_TRUE(otherRun);
+    harness.dialogs->saveAnswer = QString::fromStdString(output.string());
     form.lstArea->SetChecked(12, true);
     form.lstCtgr->SetChecked(0, true);
     form.btnAction->click();
@@ -593,7 +692,41 @@ TEST(StartRefused, FileThatCannotBeDeletedShowsM3) {
     EXPECT_EQ(harness.dialogs->messages[0].caption, "Error");
     EXPECT_FALSE(form.HasWorker());
     EXPECT_TRUE(form.btnAction->isEnabled());
-    EXPECT_TRUE(std::filesystem::exists(harness.folder / "busy.csv/keep"));
+    EXPECT_EQ(ReadBytes(output), "earlier");
+}
+
+TEST(StartRefused, AFileThatCannotBeWrittenSaysWhyAndStartsNothing) {
+    WindowHarness harness;
+    TFrmMain& form = *harness.form;
+    std::filesystem::create_directory(harness.folder / "folder.csv");
+    std::filesystem::create_directory(harness.folder / "taken.csv.part");
+    const struct {
+        const char* chosen;
+        const char* text;  // %1 the folder of the test
+    } cases[] = {
+        {"folder.csv",
+         "%1/folder.csv はフォルダーで、通常のファイルではないため保存先にできません。"},
+        {"taken.csv",
+         "%1/taken.csv.part はフォルダーで、以前の取得が残した一時ファイルではありません。\n"
+         "削除するか、別のファイル名を選んでください。"},
+        {"missing/out.csv", "出力ファイルを作成できませんでした。\n%1/missing/out.csv.part\n"},
+    };
+    form.lstArea->SetChecked(12, true);
+    form.lstCtgr->SetChecked(0, true);
+    const QString folder = QString::fromStdString(harness.folder.Path().string());
+    for (const auto& c : cases) {
+        harness.dialogs->messages.clear();
+        harness.dialogs->saveAnswer = folder + "/" + c.chosen;
+        form.btnAction->click();
+        ASSERT_EQ(harness.dialogs->messages.size(), 1u) << c.chosen;
+        // The system's reason closes the last case; its wording follows the locale.
+        EXPECT_TRUE(
+            harness.dialogs->messages[0].text.startsWith(QString::fromUtf8(c.text).arg(folder)))
+            << harness.dialogs->messages[0].text.toStdString();
+        EXPECT_EQ(harness.dialogs->messages[0].caption, "Error");
+        EXPECT_FALSE(form.HasWorker()) << c.chosen;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(harness.folder / "taken.csv.part"));
 }
 
 TEST(StartRefused, AppendedExtensionAsksBeforeReplacingAndNoKeepsTheFile) {
@@ -622,8 +755,10 @@ TEST(StartRefused, AppendedExtensionAsksBeforeReplacingAndNoKeepsTheFile) {
 // Built by a call, not aggregate-initialised in the table: GCC 12 at -O3 reports the table's
 // strings as maybe uninitialised otherwise.
 RunOutcome Outcome(bool csvCreated, bool csvWriteFailed, int failedPages,
-                   std::string unexpectedError, std::vector<IncompleteArea> incompleteAreas = {}) {
+                   std::string unexpectedError, std::vector<IncompleteArea> incompleteAreas = {},
+                   std::vector<PageFailureCount> pageFailures = {}) {
     RunOutcome outcome;
+    outcome.pageFailures = std::move(pageFailures);
     outcome.csvCreated = csvCreated;
     outcome.csvWriteFailed = csvWriteFailed;
     outcome.failedPages = failedPages;
@@ -632,8 +767,18 @@ RunOutcome Outcome(bool csvCreated, bool csvWriteFailed, int failedPages,
     return outcome;
 }
 
+PageFailureCount Failures(FetchFailure::Kind kind, int pages, long httpStatus = 0) {
+    PageFailureCount count;
+    count.failure.kind = kind;
+    count.failure.httpStatus = httpStatus;
+    count.pages = pages;
+    return count;
+}
+
 TEST(EndOfRunFailures, EachFailureHasItsMessageAndTheFatalOnesReplaceTheResult) {
     const QString nothing = QString::fromUtf8("検索終了");
+    // A run that did not get everything never says "nothing found".
+    const QString nothingFetched = QString::fromUtf8("結婚式場情報を1件も取得できませんでした。");
     const struct {
         const char* name;
         RunOutcome outcome;
@@ -647,13 +792,21 @@ TEST(EndOfRunFailures, EachFailureHasItsMessageAndTheFatalOnesReplaceTheResult) 
          {QString::fromUtf8("出力ファイルを作成できませんでした。\n")}},
         {"writeFailed",
          Outcome(true, true, 0, ""),
-         {QString::fromUtf8("出力ファイルへの書き込みに失敗しました。\n"),
-          QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
+         {QString::fromUtf8("出力ファイルへの書き込みに失敗しました。\n")}},
         {"pagesFailed",
-         Outcome(true, false, 3, ""),
-         {QString::fromUtf8("3 件のページを取得できませんでした。\nネットワーク接続と接続先"
-                            "（SiteRoot: ）を確認してください。"),
-          QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
+         Outcome(true, false, 3, "", {},
+                 {Failures(FetchFailure::Kind::Connection, 2),
+                  Failures(FetchFailure::Kind::HttpStatus, 1, 503)}),
+         {QString::fromUtf8(
+              "3 件のページを取得できませんでした。\n主な原因: 接続できませんでした（2 件）\n"
+              "ネットワーク接続と接続先（SiteRoot: ）を確認してください。"),
+          nothingFetched}},
+        {"scratchDiskFull",
+         Outcome(true, false, 4, "", {}, {Failures(FetchFailure::Kind::ScratchDiskFull, 4)}),
+         {QString::fromUtf8("4 件のページを取得できませんでした。\n"
+                            "主な原因: 一時フォルダーのディスクがいっぱいです（4 件）\n"
+                            "一時フォルダーのディスクの空きを確認してください。"),
+          nothingFetched}},
         {"listsUnread",
          // Tokyo's list was not fetched: the fetch-failure message tells of it.
          Outcome(true, false, 1, "",
@@ -663,7 +816,7 @@ TEST(EndOfRunFailures, EachFailureHasItsMessageAndTheFatalOnesReplaceTheResult) 
                             "（SiteRoot: ）を確認してください。"),
           QString::fromUtf8("次の都道府県の検索結果を読み取れませんでした：\n大阪府\n"
                             "サイトの構成が変わった可能性があります。"),
-          QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
+          nothingFetched}},
         {"shortfallAndUnread",
          Outcome(true, false, 0, "",
                  {{0, IncompleteArea::Reason::Shortfall, 100, 30},
@@ -673,7 +826,10 @@ TEST(EndOfRunFailures, EachFailureHasItsMessageAndTheFatalOnesReplaceTheResult) 
                             "サイトの構成が変わった可能性があります。\n\n"
                             "次の都道府県では、表示された件数の一部しか取得できませんでした：\n"
                             "北海道（100件中30件）\n沖縄県（5件中0件）"),
-          QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
+          nothingFetched}},
+        {"complete",
+         Outcome(true, false, 0, ""),
+         {QString::fromUtf8("該当する結婚式場情報は見つかりませんでした。")}},
     };
     for (const auto& c : cases) {
         WindowHarness harness;

@@ -31,6 +31,8 @@ TEST_F(Driver, CrawlsTickedPrefecturesInListOrderAndEndsOnce) {
     EXPECT_FALSE(host.busyDuringEnd);
     EXPECT_FALSE(host.FBusy.load());
     EXPECT_EQ(rows.size(), 3u);
+    // The rows of the whole run so far, for a display of where the run stands.
+    EXPECT_EQ(host.rowsAtStatus, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(bytes.substr(0, CsvHeaderLine().size() + 2), CsvHeaderLine() + "\r\n");
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     // every line feed belongs to a CR LF pair

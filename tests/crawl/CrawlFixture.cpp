@@ -69,6 +69,7 @@ void RecordingHost::ShowStatusText(const CrawlCounters& c) {
                         std::to_string(c.DoneCount) + "/" + std::to_string(c.TotalCount);
     if (c.Retry > 0) event += " retry " + std::to_string(c.Retry) + "/" + std::to_string(c.Retries);
     events.push_back(event);
+    rowsAtStatus.push_back(c.RowsWritten);
     if (onStatus) onStatus(c);
 }
 

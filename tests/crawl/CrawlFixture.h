@@ -66,6 +66,7 @@ public:
 
     // "setup 3", "step 12", "status 12 1/3", "status 12 0/0 retry 1/2", "end"
     std::vector<std::string> events;
+    std::vector<int> rowsAtStatus;  // RowsWritten at each status call
     int endCalls = 0;
     RunOutcome outcome;
     bool busyDuringEnd = true;

@@ -240,7 +240,7 @@ TEST_F(OutputRecordsTest, ARunIsContinuedOnlyWhenItIsTheSameUnfinishedRun) {
     }
     // Complete, but its rows may not be in place yet: a run can still write them.
     EXPECT_EQ(RunRecorder::ResumableVenues(home, Settings()), 1u);
-    ASSERT_TRUE(KeepCompletedRecord(home, Settings()));
+    ASSERT_TRUE(KeepCompletedRecord(home, Settings().outputPath));
     EXPECT_FALSE(RunRecorder::Resume(home, Settings(), problem).has_value());
     EXPECT_EQ(problem.reason, Reason::NoRecord);
 }
