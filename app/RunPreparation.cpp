@@ -12,6 +12,7 @@
 #include "common/settings/SiteRoot.h"
 #include "crawl/OutputFileName.h"
 #include "crawl/ResolveRunSettings.h"
+#include "crawl/record/RecordFolder.h"
 
 namespace kavrin {
 
@@ -39,7 +40,11 @@ std::optional<PreparedRun> RunPreparation::Prepare(const AreaSelection& areas,
         return std::nullopt;
     }
     settings->format = FormatOfName(outputPath.toStdString());
+    settings->finalOutputPath = QFile::encodeName(outputPath).toStdString();
     settings->outputPath = part->Path().string();
+    // Every run keeps its record, so that a stopped run can be continued and the next run can
+    // say what changed.
+    settings->recordsHome = RecordsHome();
     return PreparedRun{std::move(*settings), outputPath, std::move(part)};
 }
 

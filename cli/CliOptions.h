@@ -26,6 +26,8 @@ struct CliOptions {
     std::chrono::milliseconds pause = kDefaultPause;
     std::optional<int> retries;  // none: Retries in the settings file, else kDefaultRetries
     CsvEncoding encoding = CsvEncoding::ShiftJis;
+    bool resume = false;        // continue the unfinished or incomplete run of the output
+    ComparisonRequest compare;  // what the run is compared with at its end
     bool quiet = false;
     bool showHelp = false;
     bool showVersion = false;

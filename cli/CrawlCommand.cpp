@@ -6,17 +6,21 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "cli/CommandLineHost.h"
 #include "cli/Messages.h"
 #include "cli/ProgressDisplay.h"
+#include "cli/RecordReport.h"
 #include "cli/RunReport.h"
 #include "cli/StopSignals.h"
 #include "cli/TerminalWidth.h"
 #include "cli/Translate.h"
 #include "crawl/PartFile.h"
 #include "crawl/TMyThread.h"
+#include "crawl/record/RecordFolder.h"
+#include "crawl/record/RunRecorder.h"
 
 namespace kavrin {
 
@@ -43,12 +47,45 @@ RunOutcome EndedWithoutReport() {
     return outcome;
 }
 
+// The record of the run to continue, or why there is none.
+std::unique_ptr<RunRecorder> ResumedRecord(const CrawlSettings& settings,
+                                           RecorderProblem& problem) {
+    if (settings.recordsHome.empty()) {
+        problem.reason = RecorderProblem::Reason::Folder;
+        problem.folder.reason = RecordFolderProblem::Reason::NoHome;
+        return nullptr;
+    }
+    auto recorder =
+        RunRecorder::Resume(settings.recordsHome, RecordedSettingsOf(settings), problem);
+    return recorder ? std::make_unique<RunRecorder>(std::move(*recorder)) : nullptr;
+}
+
+// Whether a later --resume can continue the run: its record holds it and it did not complete.
+bool Continuable(const RunSummary& summary, int exitStatus) {
+    return summary.outcome.record.continuable &&
+           (exitStatus == kExitInterrupted || exitStatus == kExitIncomplete ||
+            exitStatus == kExitIncompleteWithRows || exitStatus == kExitOutputFile);
+}
+
 }  // namespace
 
-int RunCrawlCommand(const CrawlSettings& settings, bool quiet, std::ostream& diagnostics) {
+int RunCrawlCommand(const CrawlSettings& settings, CommandMode mode, std::ostream& diagnostics) {
+    const bool quiet = mode.quiet;
     // A closed reader of our diagnostics must not kill the run mid-row.
     std::signal(SIGPIPE, SIG_IGN);
     StopSignals signals;  // before the worker exists, so it inherits the blocked mask
+
+    CrawlSettings runSettings = settings;
+    runSettings.finalOutputPath = settings.outputPath;
+    std::unique_ptr<RunRecorder> recorder;
+    if (mode.resume) {
+        RecorderProblem problem;
+        recorder = ResumedRecord(runSettings, problem);
+        if (!recorder) {
+            diagnostics << kProgramName << ": " << RecorderProblemText(problem) << '\n';
+            return kExitUsage;
+        }
+    }
 
     PartFileFailure partFailure;
     auto part = PartFile::Create(settings.outputPath, partFailure);
@@ -56,7 +93,6 @@ int RunCrawlCommand(const CrawlSettings& settings, bool quiet, std::ostream& dia
         diagnostics << kProgramName << ": " << PartFileFailureText(partFailure) << '\n';
         return kExitOutputFile;
     }
-    CrawlSettings runSettings = settings;
     runSettings.outputPath = part->Path().string();
 
     ProgressDisplay display(diagnostics, DisplayMode(quiet),
@@ -66,7 +102,7 @@ int RunCrawlCommand(const CrawlSettings& settings, bool quiet, std::ostream& dia
 
     RunSummary summary;
     {
-        TMyThread worker(host, runSettings);
+        TMyThread worker(host, runSettings, nullptr, std::move(recorder));
         worker.Start();
         summary.interrupted = host.ServeUntilEndOfRun(worker, signals);
         worker.WaitFor();
@@ -85,7 +121,18 @@ int RunCrawlCommand(const CrawlSettings& settings, bool quiet, std::ostream& dia
     if (!settled.partPath.empty()) summary.partPath = AbsolutePath(settled.partPath.string());
     if (settled.replaceFailure) summary.replaceError = ReplaceFailureText(*settled.replaceFailure);
 
-    const auto verdict = JudgeRun(summary);
+    auto verdict = JudgeRun(summary);
+    // The one line even --quiet prints ends with how to go on.
+    if (Continuable(summary, verdict.exitStatus)) {
+        summary.resumeCommand = ResumeCommand(runSettings);
+        verdict.error += Fill(_("; to continue this run: {1}"), {summary.resumeCommand});
+    }
+    if (!quiet && summary.outcome.record.problem) {
+        diagnostics << kProgramName << ": "
+                    << Fill(_("no run record is kept: {1}"),
+                            {RecorderProblemText(*summary.outcome.record.problem)})
+                    << '\n';
+    }
     if (!quiet && summary.outcome.csvCreated) {
         diagnostics << kProgramName << ": " << SummaryLine(summary) << '\n';
     }

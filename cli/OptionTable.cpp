@@ -105,6 +105,22 @@ Applied ApplyFormat(std::string_view value, CliOptions& options) {
     return std::nullopt;
 }
 
+Applied ApplyResume(std::string_view, CliOptions& options) {
+    options.resume = true;
+    return std::nullopt;
+}
+
+Applied ApplyCompareWith(std::string_view value, CliOptions& options) {
+    if (value.empty()) return UsageError{_("--compare-with: the file name is empty")};
+    options.compare = {ComparisonRequest::With::CsvFile, std::string(value)};
+    return std::nullopt;
+}
+
+Applied ApplyNoCompare(std::string_view, CliOptions& options) {
+    options.compare = {ComparisonRequest::With::Nothing, {}};
+    return std::nullopt;
+}
+
 Applied ApplyQuiet(std::string_view, CliOptions& options) {
     options.quiet = true;
     return std::nullopt;
@@ -174,6 +190,20 @@ const std::array kOptionRows{
               .completion = Words,
               .words = kFormatWords,
               .apply = ApplyFormat},
+    OptionRow{.name = "--resume",
+              .help = N_("continue the run of FILE that was stopped or left pages\n"
+                         "unread, from its record: only what it did not read is\n"
+                         "fetched (same selection and site, else status 2)"),
+              .apply = ApplyResume},
+    OptionRow{.name = "--compare-with",
+              .argument = N_("FILE"),
+              .help = N_("say what changed since an earlier Kavrin CSV file instead of\n"
+                         "since the last run of FILE (its record)"),
+              .completion = Files,
+              .apply = ApplyCompareWith},
+    OptionRow{.name = "--no-compare",
+              .help = N_("write no changes file (FILE's stem + _変更.csv)"),
+              .apply = ApplyNoCompare},
     OptionRow{
         .name = "--quiet", .shortName = "-q", .help = N_("print errors only"), .apply = ApplyQuiet},
     OptionRow{.name = "--help",

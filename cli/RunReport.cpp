@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/Messages.h"
+#include "cli/RecordReport.h"
 #include "cli/Translate.h"
 #include "common/text/SystemErrorText.h"
 #include "crawl/Catalog.h"
@@ -185,6 +186,11 @@ RunVerdict JudgeRun(const RunSummary& summary) {
                 Fill(_("writing the output file {1} failed"), {summary.outputPath}) +
                     FateSuffix(summary)};
     }
+    if (outcome.record.writeError != 0) {
+        return {kExitOutputFile, Fill(_("writing the run record failed ({1}); the run was ended"),
+                                      {SystemErrorText(outcome.record.writeError)}) +
+                                     FateSuffix(summary)};
+    }
     if (summary.fate == OutputFate::PartKept) {
         return {kExitOutputFile,
                 Fill(_("cannot replace {1} ({2})"), {summary.outputPath, summary.replaceError}) +
@@ -289,11 +295,19 @@ std::string SummaryLine(const RunSummary& summary) {
         {FillCount("{1} row written", "{1} rows written", summary.rowCount),
          FillCount("{1} page not fetched", "{1} pages not fetched", summary.outcome.failedPages),
          FormatElapsed(summary.elapsed), summary.outputPath});
+    const auto& record = summary.outcome.record;
+    if (record.resumed) {
+        line +=
+            Fill(_("; {1}"), {ResumedRowsText(record.rowsFromRecord, summary.outcome.rowsWritten -
+                                                                         record.rowsFromRecord)});
+    }
     line += FateSuffix(summary);
     if (!summary.outcome.incompleteAreas.empty()) {
         line += Fill(_("; not read in full: {1}"),
                      {IncompleteAreasText(summary.outcome.incompleteAreas)});
     }
+    if (const auto changes = ComparisonText(summary.outcome.comparison); !changes.empty())
+        line += Fill(_("; {1}"), {changes});
     return line;
 }
 

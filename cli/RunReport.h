@@ -23,6 +23,8 @@ struct RunSummary {
     std::string partPath;      // the part file, for PartKept
     std::string replaceError;  // why the part file could not replace the output
     std::chrono::steady_clock::duration elapsed{};
+    // The command that continues the run, when it kept a record that a run can continue.
+    std::string resumeCommand;
 };
 
 struct RunVerdict {

@@ -20,6 +20,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/SettingsLocation.h"
 #include "crawl/ResolveRunSettings.h"
+#include "crawl/record/RecordFolder.h"
 
 namespace {
 
@@ -68,8 +69,11 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    CrawlSettings settings = resolved.settings;
+    settings.compare = options.compare;
+    settings.recordsHome = RecordsHome();
     try {
-        return RunCrawlCommand(resolved.settings, options.quiet, std::cerr);
+        return RunCrawlCommand(settings, {options.quiet, options.resume}, std::cerr);
     } catch (const std::exception& failure) {
         std::cerr << kProgramName << ": " << failure.what() << "\n";
         return kExitInternalError;

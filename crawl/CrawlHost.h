@@ -2,11 +2,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/fetch/FetchOutcome.h"
+#include "crawl/changes/RunComparison.h"
+#include "crawl/record/RunRecorder.h"
 
 namespace kavrin {
 
@@ -43,6 +47,22 @@ struct PageFailureCount {
     bool otherHosts = false;
 };
 
+// What became of a run's record.
+struct RecordOutcome {
+    bool kept = false;     // the run kept a record
+    bool resumed = false;  // it continued an earlier run's record
+    // Why a fresh run kept none (the run went on without).
+    std::optional<RecorderProblem> problem;
+    int writeError = 0;        // a line could not be written (errno): the run was ended
+    int rowsFromRecord = 0;    // rows the continued run had read, written from its record
+    bool continuable = false;  // the record holds this run: a later --resume can take it on
+    // The run is complete: once its rows are in place, its record is the one the next run
+    // compares with (SettleOutput does so). A run that writes its output in place has done so.
+    bool completeToKeep = false;
+    std::filesystem::path recordsHome;  // where the record is, for completeToKeep
+    std::string outputIdentity;
+};
+
 // How a run ended, beyond the rows it wrote.
 struct RunOutcome {
     bool csvCreated = true;       // false: nothing was written and nothing fetched
@@ -55,6 +75,8 @@ struct RunOutcome {
     int rowsWritten = 0;          // venue rows written to the CSV file
     // Prefectures not read in full, in crawl order; none for a run that was stopped early.
     std::vector<IncompleteArea> incompleteAreas;
+    RecordOutcome record;
+    ComparisonOutcome comparison;
 
     // Pages were lost or a prefecture was not read in full.
     bool Incomplete() const { return failedPages > 0 || !incompleteAreas.empty(); }

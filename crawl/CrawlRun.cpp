@@ -14,24 +14,28 @@ std::string NormalizeSiteRoot(std::string siteRoot) {
 }
 
 CrawlRun::CrawlRun(WorkerControl& worker, CrawlHost& host, const CrawlSettings& settings,
-                   PageSource& pages, OutputWriter& output)
+                   PageSource& pages, OutputWriter& output, RunRecorder* recorder)
     : SiteRoot(NormalizeSiteRoot(settings.siteRoot)),
       settings(settings),
       worker_(worker),
       host_(host),
       pages_(pages),
-      output_(output) {}
+      recorder_(recorder),
+      rows_(output, recorder) {}
 
 PageLines CrawlRun::FetchPage(const std::string& url, bool pauseBeforeLoading) {
     lastFetchFailed_ = false;
-    // Once the output has failed, nothing more is fetched.
-    if (output_.Failed()) return {};
+    // Once the output or the record has failed, nothing more is fetched.
+    if (rows_.Failed()) return {};
     // Page text must not steer the crawler to another host or port: such an address is not
     // requested, counts as no failure and reads as no page.
     if (!IsOnSite(SiteRoot, url)) return {};
     const FetchOutcome outcome = DownloadWithRetries(url);
     lastFetchFailed_ = outcome.CountsAsFailure();
-    if (lastFetchFailed_) CountFailure(outcome.failure);
+    if (lastFetchFailed_) {
+        CountFailure(outcome.failure);
+        entryPagesFailed_ = true;
+    }
     if (pauseBeforeLoading) worker_.Pause(settings.pause);
     // A page that failed is no page, whatever part of it arrived and whatever its body says:
     // an error page's heading is no venue's name, and half a page is not the venue's details.
@@ -102,12 +106,38 @@ void CrawlRun::ShowStatusText() {
     worker_.Synchronize([this] { host_.ShowStatusText(counters); });
 }
 
+void CrawlRun::BeginEntry(const ListEntry& entry, int occurrence) {
+    entry_ = entry;
+    entryOccurrence_ = occurrence;
+    entryPagesFailed_ = false;
+}
+
 void CrawlRun::WriteListedRow() {
-    if (output_.WriteRow(VenueRecord, RowKind::Listed)) RowWritten();
+    WriteRow(RowKind::Listed);
 }
 
 void CrawlRun::WriteVenueRow() {
-    if (output_.WriteRow(VenueRecord, RowKind::Venue)) RowWritten();
+    WriteRow(RowKind::Venue);
+}
+
+void CrawlRun::WriteRow(RowKind kind) {
+    const VenueRow row{counters.CurrentArea, entry_.code, entryOccurrence_, kind,
+                       entryPagesFailed_,    VenueRecord};
+    if (rows_.Write(row)) RowWritten();
+}
+
+void CrawlRun::WriteRecordedRow(const VenueRow& row) {
+    if (!rows_.WriteRecorded(row)) return;
+    ++rowsFromRecord_;
+    RowWritten();
+}
+
+void CrawlRun::RecordList(const ListOutcome& list) {
+    if (recorder_) recorder_->RecordList(list);
+}
+
+void CrawlRun::RecordAreaDone() {
+    if (recorder_) recorder_->RecordAreaDone(counters.CurrentArea);
 }
 
 void CrawlRun::RowWritten() {

@@ -9,7 +9,9 @@
 #include "crawl/CrawlSettings.h"
 #include "crawl/OutputWriter.h"
 #include "crawl/PageSource.h"
+#include "crawl/RowWriter.h"
 #include "crawl/VenueRecord.h"
+#include "crawl/record/RecordedRun.h"
 
 namespace kavrin {
 
@@ -23,11 +25,13 @@ public:
 };
 
 // The state of one run that the driver, the scanner and the page readers share: the venue
-// record, the open CSV file, the crawl counters and the page source.
+// record, the open output file and the run's record, the crawl counters and the page source.
 class CrawlRun {
 public:
+    // recorder: the run's record, none when it keeps none; its Earlier() is the run being
+    // continued.
     CrawlRun(WorkerControl& worker, CrawlHost& host, const CrawlSettings& settings,
-             PageSource& pages, OutputWriter& output);
+             PageSource& pages, OutputWriter& output, RunRecorder* recorder = nullptr);
 
     // SiteRoot without a trailing "/", put in front of every path the crawl requests.
     const std::string SiteRoot;
@@ -35,9 +39,9 @@ public:
     CrawlCounters counters;
     const CrawlSettings& settings;
 
-    // Whether the run is to end: the user cancelled, or the output cannot take more rows
-    // (nothing further is fetched then).
-    bool Terminated() const { return worker_.Terminated() || output_.Failed(); }
+    // Whether the run is to end: the user cancelled, or the output or the record cannot take
+    // more rows (nothing further is fetched then).
+    bool Terminated() const { return worker_.Terminated() || rows_.Failed(); }
 
     // Fetches url into the scratch page and reads it back as raw lines, pausing the run's
     // pause in between when asked (the page readers do, the result list does not). A url
@@ -53,10 +57,20 @@ public:
     void StepProgress();
     void ShowStatusText();
 
-    // Row writers: a result list's short row as it is, a venue page's row cleaned up. Only
-    // rows that reached the file are counted.
+    // The list entry whose row the readers are about to make (and whose pages may fail).
+    void BeginEntry(const ListEntry& entry, int occurrence);
+    // Row writers, for the entry begun: a result list's short row as it is, a venue page's
+    // row cleaned up. Only rows that reached the output are counted.
     void WriteListedRow();
     void WriteVenueRow();
+    // A row the run being continued read, written as it was.
+    void WriteRecordedRow(const VenueRow& row);
+
+    // The run being continued, as recorded; none for a fresh run.
+    const RecordedRun* Earlier() const { return recorder_ ? recorder_->Earlier() : nullptr; }
+    // What the record learns of the current prefecture.
+    void RecordList(const ListOutcome& list);
+    void RecordAreaDone();
 
     // Notes a prefecture that was not read in full.
     void RecordIncompleteArea(IncompleteArea::Reason reason);
@@ -66,8 +80,11 @@ public:
     // Why those pages failed, one entry per kind, most pages first.
     std::vector<PageFailureCount> PageFailures() const;
     int RowsWritten() const { return rowsWritten_; }
+    // Rows taken from the record of the run being continued.
+    int RowsFromRecord() const { return rowsFromRecord_; }
 
 private:
+    void WriteRow(RowKind kind);
     void RowWritten();
     FetchOutcome DownloadWithRetries(const std::string& url);
     void CountFailure(const FetchFailure& failure);
@@ -75,12 +92,17 @@ private:
     WorkerControl& worker_;
     CrawlHost& host_;
     PageSource& pages_;
-    OutputWriter& output_;
+    RunRecorder* recorder_;
+    RowWriter rows_;
+    ListEntry entry_;
+    int entryOccurrence_ = 0;
+    bool entryPagesFailed_ = false;
     int failedPages_ = 0;
     std::vector<PageFailureCount> pageFailures_;  // in the order first seen
     bool lastFetchFailed_ = false;
     std::vector<IncompleteArea> incompleteAreas_;
     int rowsWritten_ = 0;
+    int rowsFromRecord_ = 0;
 };
 
 // Drops the trailing "/" of a configured site address.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "common/fetch/FetchLimits.h"
@@ -9,6 +10,8 @@
 #include "crawl/Catalog.h"
 #include "crawl/CsvEncoding.h"
 #include "crawl/OutputFormat.h"
+#include "crawl/changes/RunComparison.h"
+#include "crawl/record/RecordLines.h"
 
 namespace kavrin {
 
@@ -29,6 +32,17 @@ struct CrawlSettings {
     // What "a second" of the retry waits is: the back-off and Retry-After are counted in it.
     // Only tests make it shorter.
     std::chrono::milliseconds retryUnit{1000};
+
+    // The run's record is kept under recordsHome (RecordsHome()); none when it is empty.
+    std::filesystem::path recordsHome;
+    // The output the rows are for, when outputPath is only where they are written first (its
+    // part file); the record and the changes file belong to it. Empty: outputPath itself.
+    std::string finalOutputPath;
+    // What the run is compared with when it reaches its end with rows.
+    ComparisonRequest compare;
 };
+
+// The settings a run's record keeps, and a continued run must share.
+RecordedSettings RecordedSettingsOf(const CrawlSettings& settings);
 
 }  // namespace kavrin

@@ -75,7 +75,9 @@ std::vector<SjisText> FinishedPieces(const SjisText& field, RowKind kind) {
     return pieces;
 }
 
-void AppendQuoted(std::string& row, std::string_view field) {
+}  // namespace
+
+void AppendQuotedField(std::string& row, std::string_view field) {
     if (!row.empty()) row += ',';
     row += '"';
     // A quote is a single byte that never occurs inside a Shift_JIS or UTF-8 character.
@@ -85,8 +87,6 @@ void AppendQuoted(std::string& row, std::string_view field) {
     }
     row += '"';
 }
-
-}  // namespace
 
 bool EndsInLoneLeadByte(std::string_view s) {
     std::size_t i = 0;
@@ -117,7 +117,7 @@ std::string FinishedFieldUtf8(const SjisText& field, RowKind kind) {
 std::string FormatCsvRow(const VenueFields& fields, RowKind kind, CsvEncoding encoding) {
     std::string row;
     for (const SjisText& field : fields)
-        AppendQuoted(row, FinishCsvField(field, kind, encoding));
+        AppendQuotedField(row, FinishCsvField(field, kind, encoding));
     return row;
 }
 

@@ -32,6 +32,10 @@ std::string FinishCsvField(const SjisText& field, RowKind kind, CsvEncoding enco
 // for every output that holds UTF-8 text.
 std::string FinishedFieldUtf8(const SjisText& field, RowKind kind);
 
+// Appends field to row as the row's next field: in double quotes, a double quote inside it
+// doubled, after a comma unless row is empty.
+void AppendQuotedField(std::string& row, std::string_view field);
+
 // The fields as one row without line end, in the file's encoding: each finished field in
 // double quotes with a double quote inside it doubled, the fields joined by single commas.
 std::string FormatCsvRow(const VenueFields& fields, RowKind kind = RowKind::Listed,

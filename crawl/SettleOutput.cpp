@@ -14,6 +14,10 @@ SettledOutput SettleOutput(PartFile part, const std::filesystem::path& output, b
         settled.replaceFailure = part.ReplaceOutput();
         settled.fate = settled.replaceFailure ? OutputFate::PartKept : OutputFate::Replaced;
         settled.partPath = part.Path();
+        // Only now are a complete run's rows where its record says they are.
+        const RecordOutcome& record = outcome.record;
+        if (!settled.replaceFailure && record.completeToKeep)
+            KeepCompletedRecord(record.recordsHome, record.outputIdentity);
         return settled;
     }
     // The part file goes with part, at the end of this call.

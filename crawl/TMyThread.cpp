@@ -52,10 +52,15 @@ TMyThread::TMyThread(CrawlHost& host, CrawlSettings settings)
     : TMyThread(host, std::move(settings), nullptr) {}
 
 TMyThread::TMyThread(CrawlHost& host, CrawlSettings settings, std::unique_ptr<PageSource> pages)
+    : TMyThread(host, std::move(settings), std::move(pages), nullptr) {}
+
+TMyThread::TMyThread(CrawlHost& host, CrawlSettings settings, std::unique_ptr<PageSource> pages,
+                     std::unique_ptr<RunRecorder> recorder)
     : TThread([&host](const std::function<void()>& call) { host.Synchronize(call); }),
       host_(host),
       settings_(std::move(settings)),
-      pages_(std::move(pages)) {}
+      pages_(std::move(pages)),
+      recorder_(std::move(recorder)) {}
 
 TMyThread::~TMyThread() {
     WaitFor();
@@ -82,6 +87,46 @@ void TMyThread::Execute() {
     });
 }
 
+void TMyThread::StartRecord() {
+    if (!recorder_ && !settings_.recordsHome.empty()) {
+        RecorderProblem problem;
+        auto recorder =
+            RunRecorder::StartFresh(settings_.recordsHome, RecordedSettingsOf(settings_), problem);
+        if (recorder) {
+            recorder_ = std::make_unique<RunRecorder>(std::move(*recorder));
+        } else {
+            outcome_.record.problem = problem;
+        }
+    }
+    outcome_.record.kept = recorder_ != nullptr;
+    outcome_.record.resumed = recorder_ && recorder_->Earlier() != nullptr;
+}
+
+// A run that reached its end says so in its record and, having rows, is compared with the
+// earlier run; a complete run's record then becomes the one the next run compares with, once
+// its rows are in place.
+void TMyThread::EndRecord(bool reachedEnd) {
+    if (!recorder_) return;
+    const bool complete = !outcome_.Incomplete();
+    if (reachedEnd && outcome_.rowsWritten > 0 && !outcome_.csvWriteFailed &&
+        recorder_->RecordEnd(complete)) {
+        outcome_.comparison =
+            CompareRun(recorder_->Records(), settings_.compare, settings_.encoding);
+        // Written in place, the rows are where they belong already; a part file's are not yet.
+        int error = 0;
+        if (complete && settings_.finalOutputPath.empty()) {
+            recorder_->Records().KeepCurrentAsLast(error);
+        } else if (complete) {
+            outcome_.record.completeToKeep = true;
+            outcome_.record.recordsHome = settings_.recordsHome;
+            outcome_.record.outputIdentity = recorder_->Records().Output();
+        }
+    }
+    outcome_.record.writeError = recorder_->Error();
+    outcome_.record.continuable = recorder_->HoldsRun();
+    recorder_.reset();  // a fresh record that never got a venue goes with it
+}
+
 void TMyThread::CrawlSelectedAreas() {
     const auto started = std::chrono::system_clock::now();
     const std::unique_ptr<OutputWriter> output = MakeOutputWriter(settings_);
@@ -91,9 +136,10 @@ void TMyThread::CrawlSelectedAreas() {
     }
     output->WriteHeader();
     if (!pages_) pages_ = std::make_unique<HttpPageSource>(settings_.fetchLimits, TerminateFlag());
+    StartRecord();
 
     Control control(*this);
-    CrawlRun run(control, host_, settings_, *pages_, *output);
+    CrawlRun run(control, host_, settings_, *pages_, *output, recorder_.get());
     const std::vector<std::int32_t> ticked = TickedAreas(settings_.areaTicked);
     if (!ticked.empty()) {
         run.counters.AreaCount = static_cast<std::int32_t>(ticked.size());
@@ -105,12 +151,15 @@ void TMyThread::CrawlSelectedAreas() {
             if (run.Terminated()) break;
         }
     }
+    const bool reachedEnd = !run.Terminated();
     outcome_.failedPages = run.FailedPages();
     outcome_.pageFailures = run.PageFailures();
     outcome_.rowsWritten = run.RowsWritten();
+    outcome_.record.rowsFromRecord = run.RowsFromRecord();
     outcome_.incompleteAreas = run.IncompleteAreas();
     output->DescribeRun(FactsOf(started));
     if (!output->Close()) outcome_.csvWriteFailed = true;
+    EndRecord(reachedEnd);
 }
 
 }  // namespace kavrin

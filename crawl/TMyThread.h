@@ -7,6 +7,7 @@
 #include "crawl/PageSource.h"
 #include "crawl/RunFacts.h"
 #include "crawl/TThread.h"
+#include "crawl/record/RunRecorder.h"
 
 namespace kavrin {
 
@@ -20,6 +21,10 @@ public:
     TMyThread(CrawlHost& host, CrawlSettings settings);
     // Takes its pages from the given source (tests).
     TMyThread(CrawlHost& host, CrawlSettings settings, std::unique_ptr<PageSource> pages);
+    // Keeps its record with recorder (a fresh or a continued run's) instead of starting one
+    // in settings.recordsHome.
+    TMyThread(CrawlHost& host, CrawlSettings settings, std::unique_ptr<PageSource> pages,
+              std::unique_ptr<RunRecorder> recorder);
     ~TMyThread() override;
 
     // Complete once ReportEndOfRun has been called.
@@ -33,10 +38,13 @@ private:
     void CrawlSelectedAreas();
     // What the run was so far, for an output that says so.
     RunFacts FactsOf(std::chrono::system_clock::time_point started) const;
+    void StartRecord();
+    void EndRecord(bool reachedEnd);
 
     CrawlHost& host_;
     const CrawlSettings settings_;
     std::unique_ptr<PageSource> pages_;
+    std::unique_ptr<RunRecorder> recorder_;
     RunOutcome outcome_;
 };
 

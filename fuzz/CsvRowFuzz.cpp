@@ -11,10 +11,10 @@
 
 #include "common/text/ShiftJis.h"
 #include "crawl/CsvEncoding.h"
+#include "crawl/CsvReader.h"
 #include "crawl/CsvRow.h"
 #include "crawl/VenueRecord.h"
 #include "fuzz/Check.h"
-#include "fuzz/CsvReader.h"
 #include "fuzz/TextForms.h"
 
 namespace kavrin::fuzz {

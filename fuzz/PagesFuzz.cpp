@@ -15,6 +15,7 @@
 #include "crawl/AccessPageReader.h"
 #include "crawl/CrawlHost.h"
 #include "crawl/CrawlRun.h"
+#include "crawl/CsvReader.h"
 #include "crawl/CsvWriter.h"
 #include "crawl/PageSource.h"
 #include "crawl/ResultListScanner.h"
@@ -22,7 +23,6 @@
 #include "crawl/VenuePageReader.h"
 #include "crawl/VenueRecord.h"
 #include "fuzz/Check.h"
-#include "fuzz/CsvReader.h"
 #include "fuzz/ScratchFile.h"
 #include "fuzz/TextForms.h"
 

@@ -52,14 +52,14 @@ std::filesystem::path UserConfigHome() {
         const std::filesystem::path configHome(xdg);
         if (configHome.is_absolute()) return configHome;
     }
-    std::filesystem::path home;
-    if (const char* fromEnvironment = std::getenv("HOME"); fromEnvironment && *fromEnvironment) {
-        home = fromEnvironment;
-    } else {
-        home = HomeFromPasswordEntry();
-    }
+    const auto home = UserHome();
     if (home.empty()) return {};
     return home / ".config";
+}
+
+std::filesystem::path UserHome() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    return HomeFromPasswordEntry();
 }
 
 std::filesystem::path SettingsFilePath() {

@@ -24,6 +24,9 @@ std::filesystem::path SettingsFilePathFor(const std::filesystem::path& exeDir,
 // HOME is unset); empty when no home is known.
 std::filesystem::path UserConfigHome();
 
+// $HOME, else the password entry's home; empty when neither is known.
+std::filesystem::path UserHome();
+
 // SettingsFilePathFor(ExecutableDirectory(), UserConfigHome()).
 std::filesystem::path SettingsFilePath();
 

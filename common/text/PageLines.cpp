@@ -9,15 +9,15 @@ namespace kavrin {
 
 namespace {
 
-bool IsLineEndByte(char c) {
-    return c == '\r' || c == '\n';
-}
-
-// Where the line that starts at start ends: at its line end, or at the end of the page.
+// Where the line that starts at start ends: at its line end, or at the end of the page. Every
+// byte of every page passes here: the test is written out so that it compiles to a tight loop.
 std::size_t LineEndAt(std::string_view bytes, std::size_t start) {
-    const auto end = std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(),
-                                  IsLineEndByte);
-    return static_cast<std::size_t>(end - bytes.begin());
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t at = start;
+    while (at < size && data[at] != '\n' && data[at] != '\r')
+        ++at;
+    return at;
 }
 
 // Where the next line starts after a line end at end (CR LF counts as one line end).

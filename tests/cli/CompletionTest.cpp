@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{{"--category", "1,1"},
                        {"1,1", "1,10", "1,11", "1,12", "1,13", "1,14", "1,15", "1,16"}},
         CompletionCase{{"--category", "17"}, {}}, CompletionCase{{"--encoding", "u"}, {"utf-8"}},
-        CompletionCase{{"--ver"}, {"--version"}}, CompletionCase{{"--re"}, {"--retries"}},
-        CompletionCase{{"--retries", ""}, {}}),
+        CompletionCase{{"--ver"}, {"--version"}},
+        CompletionCase{{"--re"}, {"--retries", "--resume"}}, CompletionCase{{"--retries", ""}, {}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Completion, OffersFilesAfterOutput) {

@@ -55,6 +55,8 @@ struct CrawlResult {
 CrawlResult RunCrawl(const std::vector<std::string>& args, const fs::path& workDir,
                      const fs::path& program = kCrawl) {
     const test::ScopedEnvironment english("LC_ALL", "C");
+    // The runs' records stay in the test's folder.
+    const test::ScopedEnvironment state("XDG_STATE_HOME", (workDir / ".state").c_str());
     ChildProcess child(program, args, workDir);
     const int status = child.Wait();
     return {status, child.Stderr()};

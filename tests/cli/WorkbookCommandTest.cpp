@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/CsvReader.h"
+#include "crawl/CsvReader.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/LoopbackServer.h"
@@ -47,13 +47,13 @@ CrawlResult RunCrawl(const std::vector<std::string>& args, const fs::path& workD
 }
 
 // The records of a UTF-8 CSV file of kavrin-crawl, its byte-order mark set aside.
-std::vector<fuzz::CsvRecord> ReadUtf8Csv(const fs::path& path) {
+std::vector<CsvRecord> ReadUtf8Csv(const fs::path& path) {
     std::string bytes = ReadBytes(path);
     EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF"));
     bytes.erase(0, 3);
-    auto records = fuzz::ReadCsv(bytes, fuzz::LeadBytes::Bytes);
+    auto records = ReadCsv(bytes, LeadBytes::Bytes);
     EXPECT_TRUE(records.has_value()) << "not well-formed CSV: " << path;
-    return records.value_or(std::vector<fuzz::CsvRecord>{});
+    return records.value_or(std::vector<CsvRecord>{});
 }
 
 // A CSV field as a cell shows it: without the quote mark that guards a formula, without the
@@ -87,8 +87,7 @@ std::string Start(const std::string& value) {
 }
 
 // The workbook's venue sheet holds the CSV file's records, 28 text cells a row.
-void ExpectSameAsCsv(const DumpedSheet& sheet, const std::vector<fuzz::CsvRecord>& csv,
-                     bool checkTypes) {
+void ExpectSameAsCsv(const DumpedSheet& sheet, const std::vector<CsvRecord>& csv, bool checkTypes) {
     ASSERT_FALSE(csv.empty());
     EXPECT_EQ(sheet.Rows(), static_cast<int>(csv.size()));
     EXPECT_EQ(sheet.Columns(), 28);

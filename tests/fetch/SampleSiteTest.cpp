@@ -3,6 +3,8 @@
 // carry their markers, and the same seed gives the same site.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -10,7 +12,9 @@
 
 #include "common/fetch/PageFetcher.h"
 #include "common/fetch/ScratchDir.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/SampleSite.h"
+#include "tests/support/TempFolder.h"
 
 namespace kavrin {
 namespace {
@@ -161,6 +165,63 @@ TEST(SampleSite, SameSeedSameSiteOtherSeedOtherSite) {
         EXPECT_EQ(page, fetch(again.Root() + path)) << path;
         EXPECT_NE(page, fetch(other.Root() + path)) << path;
     }
+}
+
+std::vector<std::string> AllCodes(const ListSummary& list) {
+    std::vector<std::string> codes = list.ordinaryCodes;
+    codes.insert(codes.end(), list.counterCodes.begin(), list.counterCodes.end());
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+TEST(SampleSite, LaterEditionsDropAddAndChangeVenues) {
+    const test::SampleSite first;
+    const test::SampleSite second({"--edition", "2"});
+    Fetch fetch;
+    std::vector<std::string> dropped, added, changed;
+    for (int prefecture = 1; prefecture <= 47; ++prefecture) {
+        const ListSummary before = Summarise(fetch(first.Root() + ListPath(prefecture)));
+        const ListSummary after = Summarise(fetch(second.Root() + ListPath(prefecture)));
+        EXPECT_EQ(after.announced,
+                  static_cast<int>(after.ordinaryCodes.size() + after.counterCodes.size()));
+        const auto was = AllCodes(before);
+        const auto is = AllCodes(after);
+        std::set_difference(was.begin(), was.end(), is.begin(), is.end(),
+                            std::back_inserter(dropped));
+        std::set_difference(is.begin(), is.end(), was.begin(), was.end(),
+                            std::back_inserter(added));
+        for (const std::string& code : after.ordinaryCodes) {
+            if (!std::binary_search(was.begin(), was.end(), code)) continue;
+            for (const std::string& page :
+                 {"/wedding/" + code + "/", "/wedding/" + code + "/access/"}) {
+                if (fetch(first.Root() + page) != fetch(second.Root() + page)) {
+                    changed.push_back(code);
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_GT(dropped.size(), 10u);
+    EXPECT_GT(added.size(), 10u);
+    EXPECT_GT(changed.size(), 20u);
+    // A venue no longer listed has no page either; one added has.
+    fetch(second.Root() + "/wedding/" + dropped.front() + "/");
+    EXPECT_EQ(fetch.outcome.httpStatus, 404);
+    fetch(second.Root() + "/wedding/" + added.front() + "/");
+    EXPECT_EQ(fetch.outcome.httpStatus, 200);
+}
+
+TEST(SampleSite, LogsEveryRequestItAnswers) {
+    test::TempFolder folder;
+    const auto log = folder / "requests.log";
+    {
+        const test::SampleSite site({"--venues-per-area", "5", "--request-log", log.string()});
+        Fetch fetch;
+        fetch(site.Root() + "/wedding/kv13a001/");
+        fetch(site.Root() + "/wedding/kv13a009/access/?from=detail");
+    }
+    EXPECT_EQ(test::ReadBytes(log),
+              "GET /wedding/kv13a001/ 200\nGET /wedding/kv13a009/access/?from=detail 404\n");
 }
 
 TEST(SampleSite, UnknownPagesAreHtml404) {

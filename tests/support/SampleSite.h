@@ -13,8 +13,12 @@
 // the server gets SIGTERM from the kernel, so no server outlives its test.
 //
 // Server options: --seed S (same seed, same site; default 1), --venues-per-area K
-// (default 24), --page-delay-ms D (a pause before every list, venue and access page); faults:
-// --fail-first N [--fail-with STATUS|close] [--retry-after S] (every page fails N times first),
+// (default 24), --page-delay-ms D (a pause before every list, venue and access page),
+// --edition N (the same site later: from 2 on, some venues dropped, some added, one detail of
+// some changed, all chosen from the seed and the edition), --request-log FILE (appends
+// "METHOD TARGET STATUS" for every request answered, written through at once); faults:
+// --fail-first N [--fail-with STATUS|close] [--retry-after S] (every page fails N times first;
+// with --fail-codes kv13a003,... only those venues' venue pages),
 // --unreadable-count, --missing-count, --short-list LIST (prefecture codes whose result list
 // has a count that is no number, no count line, or a count 10 above what it lists).
 

@@ -300,6 +300,57 @@ Venue MakeVenue(std::uint64_t seed, int prefecture, int index) {
     return venue;
 }
 
+namespace {
+
+Prng EditionPrng(const SiteOptions& options, std::string_view what) {
+    return PrngFor(options.seed, std::string(what) + "/edition/" + std::to_string(options.edition));
+}
+
+Detail* FindDetail(std::vector<Detail>& details, std::string_view label) {
+    const auto found = std::find_if(details.begin(), details.end(),
+                                    [label](const Detail& d) { return d.label == label; });
+    return found == details.end() ? nullptr : &*found;
+}
+
+// One detail of the venue made different from every earlier edition's.
+void Alter(Venue& venue, Prng& prng) {
+    const std::string mark = "（第" + std::to_string(prng.Below(9) + 2) + "版）";
+    switch (prng.Below(4)) {
+        case 0:
+            venue.name += " アネックス";
+            break;
+        case 1:
+            FindDetail(venue.details, "料理料金")->lines = {Yen(9000 + 1000 * prng.Below(30)) +
+                                                            "～" + mark};
+            break;
+        case 2:
+            FindDetail(venue.details, "駐車場")->lines = {
+                "あり（" + FullWidthDigits(100 + prng.Below(50)) + "台）"};
+            break;
+        default:
+            FindDetail(venue.access, "問合せ受付時間")->lines = {"平日 10:00～18:00" + mark};
+            break;
+    }
+}
+
+}  // namespace
+
+int VenueCount(const SiteOptions& options, int prefecture) {
+    if (options.edition < 2) return options.venuesPerArea;
+    Prng prng = EditionPrng(options, "added/" + std::to_string(prefecture));
+    return options.venuesPerArea + prng.Below(kMostAddedVenues + 1);
+}
+
+std::optional<Venue> VenueInEdition(const SiteOptions& options, int prefecture, int index) {
+    if (index < 0 || index >= VenueCount(options, prefecture)) return std::nullopt;
+    Venue venue = MakeVenue(options.seed, prefecture, index);
+    if (options.edition < 2 || index >= options.venuesPerArea) return venue;
+    Prng prng = EditionPrng(options, venue.code);
+    if (prng.Chance(5)) return std::nullopt;
+    if (prng.Chance(10)) Alter(venue, prng);
+    return venue;
+}
+
 bool CategoryFilter::Matches(const Venue& venue) const {
     const auto anyOf = [](const std::vector<std::string>& wanted,
                           const std::vector<std::string>& has) {

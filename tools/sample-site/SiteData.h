@@ -39,14 +39,18 @@ struct SiteOptions {
     std::uint64_t seed = 1;
     int venuesPerArea = 24;
     int pageDelayMs = 0;  // a pause before every generated page, for runs that must take time
+    // The site as it is some time later (VenueInEdition): 1 is the site as first generated.
+    int edition = 1;
+    std::string requestLog;  // a file that gets one line per request answered, when not empty
 
     // Faults of the generated pages, for the tests of retries and incomplete runs.
-    int failFirst = 0;             // every list, venue and access page fails this many times first
-    std::string failWith = "503";  // how: an HTTP status, or "close" (no response at all)
-    int retryAfter = -1;           // Retry-After seconds on those failures; -1: none
-    std::vector<int> unreadableCount;  // prefectures whose count line holds no number
-    std::vector<int> missingCount;     // prefectures whose list has no count line
-    std::vector<int> shortList;        // prefectures that announce 10 more venues than they list
+    int failFirst = 0;  // every list, venue and access page fails this many times first
+    std::vector<std::string> failCodes;  // when given, only these venues' venue pages fail first
+    std::string failWith = "503";        // how: an HTTP status, or "close" (no response at all)
+    int retryAfter = -1;                 // Retry-After seconds on those failures; -1: none
+    std::vector<int> unreadableCount;    // prefectures whose count line holds no number
+    std::vector<int> missingCount;       // prefectures whose list has no count line
+    std::vector<int> shortList;          // prefectures that announce 10 more venues than they list
 };
 
 // One labelled detail: <dt>label</dt> then the value's lines inside <dd>.
@@ -84,6 +88,18 @@ struct VenueId {
 std::optional<VenueId> ParseVenueCode(std::string_view code, int venuesPerArea);
 
 Venue MakeVenue(std::uint64_t seed, int prefecture, int index);
+
+// The site's later editions: from edition 2 on, each edition drops about one venue in twenty,
+// changes one detail of about one in ten (its name, its food price, its parking or its enquiry
+// hours) and adds up to kMostAddedVenues venues to each prefecture, all chosen from the seed and
+// the edition, each edition on its own from edition 1.
+inline constexpr int kMostAddedVenues = 2;
+// The venues a prefecture lists in the options' edition, counted by index: venuesPerArea
+// plus those the edition adds.
+int VenueCount(const SiteOptions& options, int prefecture);
+// The venue at index as the options' edition shows it; none when that edition dropped it or
+// never had it.
+std::optional<Venue> VenueInEdition(const SiteOptions& options, int prefecture, int index);
 
 // The category parameters of a result list: a venue matches when, for each key given,
 // it has at least one of that key's values.

@@ -180,10 +180,10 @@ void VenueHeading(Page& page, const Venue& venue) {
 std::string ResultListPage(const SiteOptions& options, int prefecture,
                            const CategoryFilter& filter) {
     std::vector<Venue> listed;
-    for (int index = 0; index < options.venuesPerArea; ++index) {
-        Venue venue = MakeVenue(options.seed, prefecture, index);
-        if (filter.Matches(venue)) {
-            listed.push_back(std::move(venue));
+    for (int index = 0; index < VenueCount(options, prefecture); ++index) {
+        auto venue = VenueInEdition(options, prefecture, index);
+        if (venue && filter.Matches(*venue)) {
+            listed.push_back(std::move(*venue));
         }
     }
     const std::string name(PrefectureName(prefecture));

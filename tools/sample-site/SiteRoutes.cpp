@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,7 +117,7 @@ public:
 
     // True when this request is answered with the failure.
     bool Fail(const httplib::Request& req, httplib::Response& res) {
-        if (options_.failFirst <= 0) return false;
+        if (options_.failFirst <= 0 || !Chosen(req.path)) return false;
         {
             const std::lock_guard lock(mutex_);
             if (++requests_[req.target] > options_.failFirst) return false;
@@ -134,6 +136,15 @@ public:
     }
 
 private:
+    // Whether the page is one of those chosen to fail: every page, or the venue pages (not the
+    // access pages) of the venues named.
+    bool Chosen(const std::string& path) const {
+        if (options_.failCodes.empty()) return true;
+        return std::any_of(
+            options_.failCodes.begin(), options_.failCodes.end(),
+            [&path](const std::string& code) { return path == "/wedding/" + code + "/"; });
+    }
+
     const SiteOptions options_;
     std::mutex mutex_;
     std::map<std::string, int> requests_;
@@ -156,13 +167,15 @@ void InstallPages(httplib::Server& server, const SiteOptions& options,
                });
     server.Get(R"(/wedding/([a-z0-9]+)/(access/)?)", [=, &stopping](const httplib::Request& req,
                                                                     httplib::Response& res) {
-        const auto id = ParseVenueCode(req.matches[1].str(), options.venuesPerArea);
-        if (id && flaky->Fail(req, res)) return;
-        if (!id || !Pause(delay, stopping)) {
+        const auto id =
+            ParseVenueCode(req.matches[1].str(), options.venuesPerArea + kMostAddedVenues);
+        const auto venue =
+            id ? VenueInEdition(options, id->prefecture, id->index) : std::optional<Venue>();
+        if (venue && flaky->Fail(req, res)) return;
+        if (!venue || !Pause(delay, stopping)) {
             return SendHtml(res, 404, ErrorPage(404));
         }
-        const Venue venue = MakeVenue(options.seed, id->prefecture, id->index);
-        SendHtml(res, 200, req.matches[2].matched ? AccessPage(venue) : VenuePage(venue));
+        SendHtml(res, 200, req.matches[2].matched ? AccessPage(*venue) : VenuePage(*venue));
     });
     // A venue's address without the closing "/" (as counter-only rows give it).
     server.Get(R"(/wedding/([a-z0-9]+))", [](const httplib::Request& req, httplib::Response& res) {
@@ -265,8 +278,25 @@ void InstallFaults(httplib::Server& server, const std::atomic<bool>& stopping) {
 
 }  // namespace
 
+// One line per request answered: "GET /wedding/kv13a004/ 200", written through at once so
+// that a test reading it after a kill of the crawler finds every request the site answered.
+void InstallRequestLog(httplib::Server& server, const std::string& path) {
+    std::FILE* opened = std::fopen(path.c_str(), "a");
+    if (opened == nullptr) {
+        throw std::runtime_error("cannot open the request log " + path);
+    }
+    const std::shared_ptr<std::FILE> log(opened, std::fclose);
+    const auto mutex = std::make_shared<std::mutex>();
+    server.set_logger([log, mutex](const httplib::Request& req, const httplib::Response& res) {
+        const std::lock_guard lock(*mutex);
+        std::fprintf(log.get(), "%s %s %d\n", req.method.c_str(), req.target.c_str(), res.status);
+        std::fflush(log.get());
+    });
+}
+
 void InstallRoutes(httplib::Server& server, const SiteOptions& options,
                    const std::atomic<bool>& stopping) {
+    if (!options.requestLog.empty()) InstallRequestLog(server, options.requestLog);
     InstallPages(server, options, stopping);
     InstallFaults(server, stopping);
     // Every other error answer gets an HTML page, as a real site's would.

@@ -2,10 +2,14 @@
 // the tests and the benchmarks.
 //
 //   kavrin-sample-site [--port N] [--seed S] [--venues-per-area K] [--page-delay-ms D]
-//                      [--fail-first N] [--fail-with STATUS|close] [--retry-after S]
-//                      [--unreadable-count LIST] [--missing-count LIST] [--short-list LIST]
+//                      [--edition N] [--request-log FILE]
+//                      [--fail-first N] [--fail-codes CODES] [--fail-with STATUS|close]
+//                      [--retry-after S] [--unreadable-count LIST] [--missing-count LIST]
+//                      [--short-list LIST]
 //   kavrin-sample-site --help | --version
 //
+// --edition N (2 and up): the site some time later, with venues dropped, added and changed
+// (SiteData.h says how). --request-log FILE: one line per request answered, appended.
 // --fail-first N: every list, venue and access page fails its first N requests (with
 // --fail-with, default 503, and a Retry-After of --retry-after seconds when given). The list
 // options take prefecture codes ("13,27"): an unreadable count, no count line, or a count 10
@@ -22,6 +26,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -39,7 +44,8 @@ struct CommandLine {
 
 constexpr auto kUsage =
     "usage: kavrin-sample-site [--port N] [--seed S] [--venues-per-area K] [--page-delay-ms D]\n"
-    "         [--fail-first N] [--fail-with STATUS|close] [--retry-after S]\n"
+    "         [--edition N] [--request-log FILE]\n"
+    "         [--fail-first N] [--fail-codes CODES] [--fail-with STATUS|close] [--retry-after S]\n"
     "         [--unreadable-count LIST] [--missing-count LIST] [--short-list LIST]\n";
 
 constexpr auto kHelp =
@@ -51,9 +57,16 @@ constexpr auto kHelp =
     "  --seed S             seed of the generated venues, default 1\n"
     "  --venues-per-area K  venues listed per prefecture, default 24\n"
     "  --page-delay-ms D    pause before answering each page, default 0\n"
+    "  --edition N          the site some time later (default 1, as first generated): from 2 on,\n"
+    "                       each edition drops about 1 venue in 20, changes one detail of about\n"
+    "                       1 in 10 (name, food price, parking or enquiry hours) and adds up to\n"
+    "                       2 venues per prefecture, all chosen from the seed and the edition\n"
+    "  --request-log FILE   append \"METHOD TARGET STATUS\" for every request answered\n"
     "\n"
     "Fault paths for the tests:\n"
     "  --fail-first N       every list, venue and access page fails its first N requests\n"
+    "  --fail-codes CODES   only the venue and access pages of these venues "
+    "(\"kv13a003,kv27a005\")\n"
     "  --fail-with S        how they fail: an HTTP status (default 503) or close\n"
     "  --retry-after S      a Retry-After of S seconds on those failures\n"
     "  --unreadable-count L result lists of prefectures L (\"13,27\") with an unreadable count\n"
@@ -122,8 +135,19 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             line.site.venuesPerArea = static_cast<int>(NumberArg(argc, argv, i, 0, 100000));
         } else if (option == "--page-delay-ms") {
             line.site.pageDelayMs = static_cast<int>(NumberArg(argc, argv, i, 0, 600000));
+        } else if (option == "--edition") {
+            line.site.edition = static_cast<int>(NumberArg(argc, argv, i, 1, 1000));
+        } else if (option == "--request-log") {
+            line.site.requestLog = TextArg(argc, argv, i);
         } else if (option == "--fail-first") {
             line.site.failFirst = static_cast<int>(NumberArg(argc, argv, i, 0, 100));
+        } else if (option == "--fail-codes") {
+            const std::string codes = TextArg(argc, argv, i);
+            for (std::size_t start = 0; start < codes.size();) {
+                const std::size_t comma = std::min(codes.find(',', start), codes.size());
+                line.site.failCodes.push_back(codes.substr(start, comma - start));
+                start = comma + 1;
+            }
         } else if (option == "--fail-with") {
             line.site.failWith = TextArg(argc, argv, i);
             if (line.site.failWith != "close" &&
@@ -162,7 +186,12 @@ int main(int argc, char** argv) {
     httplib::Server server;
     server.set_keep_alive_max_count(100000);
     server.set_tcp_nodelay(true);
-    kavrin::sample::InstallRoutes(server, line.site, stopping);
+    try {
+        kavrin::sample::InstallRoutes(server, line.site, stopping);
+    } catch (const std::exception& error) {
+        std::cerr << "kavrin-sample-site: " << error.what() << "\n";
+        return 1;
+    }
 
     const int port = line.port == 0
                          ? server.bind_to_any_port("127.0.0.1")
