@@ -51,7 +51,7 @@ void ScratchPage::Discard() {
 
 bool ScratchPage::Finish() {
     const off_t length = present_ ? size_ : 0;
-    if (fileLength_ == length) return true;
+    if (fileLength_ == length || (length > 0 && fileLength_ - length <= kSlackBytes)) return true;
     if (::ftruncate(fd_.Get(), length) != 0) {
         present_ = false;
         return Fail(errno);

@@ -10,17 +10,21 @@
 namespace kavrin {
 
 // The scratch page of a run: the body of the page fetched last, in one file that every fetch
-// writes over in place. The file is opened at the first page and kept open, so a page costs
-// its writes and at most one truncation rather than a file created and removed, which on a
-// journalling file system is metadata work per page, flushed with every sync the run makes.
+// writes over in place. The file is opened at the first page and kept open, so that a page
+// costs its writes and one read rather than a file created, read back and removed.
 //
 // A page is present or absent. Clear() makes it absent without touching the file, and the
 // read-back (Bytes) never gives an absent page; Finish() then brings the file in line, so
-// that between fetches the file holds exactly the page, and nothing when there is none.
+// that between fetches the file starts with the page, and holds nothing when there is none.
+// The file is not cut to a page that is only somewhat shorter than the one before: cutting
+// a file and growing it again costs a file system far more than writing over it in place.
+// What lies past the page's length is never read, and never more than kSlackBytes.
 //
 // Not thread-safe: one fetch at a time.
 class ScratchPage {
 public:
+    static constexpr off_t kSlackBytes = 1 << 20;
+
     explicit ScratchPage(std::string path) : path_(std::move(path)) {}
     ScratchPage(const ScratchPage&) = delete;
     ScratchPage& operator=(const ScratchPage&) = delete;
@@ -34,8 +38,9 @@ public:
     bool Append(std::string_view bytes);
     // Makes the page absent (what was written is no page).
     void Discard();
-    // Cuts the file to the page's length (to nothing when there is no page); false when that
-    // fails, which also makes the page absent.
+    // Ends the fetch: cuts the file to nothing when there is no page, and to the page's length
+    // when the file runs on past it by more than kSlackBytes. False when that fails, which
+    // also makes the page absent.
     bool Finish();
     // Closes and removes the file; the next page makes it again.
     void Remove();
@@ -55,7 +60,7 @@ private:
     UniqueFd fd_;
     bool present_ = false;
     off_t size_ = 0;        // of the page
-    off_t fileLength_ = 0;  // of the file, which may still hold an earlier, longer page
+    off_t fileLength_ = 0;  // of the file, which may run on with the end of a longer page
     int error_ = 0;
 };
 
