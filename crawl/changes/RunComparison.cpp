@@ -52,20 +52,19 @@ RunComparison::RunComparison(const ComparisonRequest& request, const RecordedSet
 
 RunComparison::~RunComparison() = default;
 
-bool RunComparison::Finish(const std::function<bool(int)>& listedAllOf, OutputWriter& output) {
+void RunComparison::Finish(const std::function<bool(int)>& listedAllOf, OutputWriter& output) {
     finished_ = true;
-    if (!finder_) return true;
+    if (!finder_) return;
     finder_->Finish(listedAllOf);
     const std::vector<Change>& changes = finder_->Changes();
     outcome_.counts = CountChanges(changes);
     outcome_.result = changes.empty() ? Result::NoChanges : Result::Written;
-    if (changes.empty() || !output.HoldsChanges()) return true;
+    if (changes.empty() || !output.HoldsChanges()) return;
     outcome_.inOutput = true;
     for (const Change& change : changes) {
         if (!output.WriteChange(kChangeColumnTitles, ChangeCells(change, CsvEncoding::Utf8)))
-            return false;
+            return;
     }
-    return true;
 }
 
 void RunComparison::PutBeside(const std::filesystem::path& output, CsvEncoding encoding) {

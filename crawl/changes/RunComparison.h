@@ -76,9 +76,9 @@ public:
 
     // The run reached its end with rows, the output still open: names the venues of the earlier
     // run it did not meet (gone where listedAllOf(area), the run read that prefecture's list
-    // in full, else unconfirmed) and writes the changes into an output that holds them. False
-    // when the output could not take them.
-    bool Finish(const std::function<bool(int area)>& listedAllOf, OutputWriter& output);
+    // in full, else unconfirmed) and writes the changes into an output that holds them (a
+    // failed write is the output's failure, as any other).
+    void Finish(const std::function<bool(int area)>& listedAllOf, OutputWriter& output);
     // The output, a CSV file, has replaced output with rows: its changes are written beside it,
     // or an earlier changes file there is removed, since it would pass for this run's.
     void PutBeside(const std::filesystem::path& output, CsvEncoding encoding);

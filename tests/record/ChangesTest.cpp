@@ -136,10 +136,10 @@ TEST(ChangeFinder, FindsNewGoneChangedAndUnconfirmedVenues) {
     EXPECT_EQ(cells[1].before, "¥30,000～");
 }
 
-// A run of three venues read in full.
+// A run of three venues read in full (a CSV file guards b's name from being a formula).
 std::string CompleteRecord() {
     return RecordBuilder()
-        .Area(kTokyo, {Venue(kTokyo, "a", "迎賓館"), Venue(kTokyo, "b", "ホテル")})
+        .Area(kTokyo, {Venue(kTokyo, "a", "迎賓館"), Venue(kTokyo, "b", "=ホテル")})
         .Area(kOsaka, {Venue(kOsaka, "e", "クルーズ")})
         .Add(RunEnd{true})
         .Text();
