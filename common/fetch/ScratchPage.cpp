@@ -22,7 +22,9 @@ bool ScratchPage::Fail(int error) {
 bool ScratchPage::Create() {
     if (present_) return true;
     if (!fd_.Valid()) {
-        fd_ = UniqueFd(::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        // Never through a link planted in its place.
+        fd_ = UniqueFd(
+            ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd_.Valid()) return Fail(errno);
         fileLength_ = 0;
     }

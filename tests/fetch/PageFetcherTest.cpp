@@ -134,6 +134,7 @@ TEST_F(PageFetcherTest, ErrorStatusWritesTheErrorPageAndReportsIt) {
 }
 
 TEST_F(PageFetcherTest, BodyCutShortKeepsTheBytesReceived) {
+    LeaveEarlierPage();  // longer than what arrives: none of its end may be read with it
     PageFetcher fetcher;
     const FetchOutcome outcome =
         fetcher.DownloadToFile(Url("/fault/truncated?size=5000&sent=2000"), page_);
@@ -340,6 +341,7 @@ TEST_F(PageFetcherTest, StalledBodyEndsByTheStallTimeOut) {
     FetchLimits limits;
     limits.stallTime = std::chrono::seconds(1);
     PageFetcher fetcher(limits);
+    LeaveEarlierPage();
     const FetchOutcome outcome = fetcher.DownloadToFile(Url("/fault/stall?sent=1500"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::TransportError);
     EXPECT_EQ(outcome.failure.kind, FetchFailure::Kind::TimedOut);
