@@ -2,7 +2,8 @@
 // sample-site venues on loopback (6 prefectures of 100). This is what a run adds beside the
 // pause it makes anyway. The command's user and system time come from wait4, so the sample
 // site's own work is not counted. Every measured run follows an unmeasured one in the same
-// folder, as a monthly re-run follows the last.
+// folder, as a monthly re-run follows the last: with its record (synced once per venue) and
+// the comparison with the last run; then without a record, which shows what the record costs.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -42,15 +43,21 @@ long RowsOf(const fs::path& csv) {
     return lines - 1;
 }
 
-void BM_RunCost(benchmark::State& state, std::vector<std::string> extraArgs) {
+enum class Record { Kept, None };
+
+void BM_RunCost(benchmark::State& state, Record record) {
     const kavrin::test::TempFolder folder;
     // The run's settings and records are its own, never the user's.
     const kavrin::test::ScopedEnvironment config("XDG_CONFIG_HOME", (folder / "config").c_str());
     const kavrin::test::ScopedEnvironment records("XDG_STATE_HOME", (folder / "state").c_str());
+    if (record == Record::None) {
+        // A records folder that others may enter is not used: the run keeps no record.
+        fs::create_directories(folder / "state" / "kavrin");
+        fs::permissions(folder / "state" / "kavrin", fs::perms::all);
+    }
     std::vector<std::string> args{"--area",     "1,2,3,4,5,6", "--category",  "all",
                                   "--delay-ms", "0",           "--site-root", Site().Root(),
                                   "--output",   "run.csv",     "--quiet"};
-    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     const auto runOnce = [&](rusage* usage) {
         ChildProcess run(KAVRIN_CRAWL_EXE, args, folder.Path());
         return run.Wait(usage);
@@ -81,7 +88,13 @@ void BM_RunCost(benchmark::State& state, std::vector<std::string> extraArgs) {
     state.counters["user_ms_per_venue"] = user * perVenue;
     state.counters["sys_ms_per_venue"] = system * perVenue;
 }
-BENCHMARK_CAPTURE(BM_RunCost, csv, std::vector<std::string>{})
+BENCHMARK_CAPTURE(BM_RunCost, with_record, Record::Kept)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(8)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_RunCost, without_record, Record::None)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
