@@ -435,6 +435,10 @@ TEST(RunRecordCommand, ARecordThatCannotBeContinuedIsRefusedWithStatus2) {
     // A run stopped after its first prefecture, then continued with other settings.
     auto child = run.Start(site.Root(), {"--area", "13,27", "--output", "out.csv"});
     ASSERT_EQ(child->Wait(), 0);
+    // A complete run is nothing to continue either, and says so rather than "no record".
+    EXPECT_EQ(run.Run(site.Root(), {"--area", "13,27", "--output", "out.csv", "--resume"}, &err),
+              2);
+    EXPECT_THAT(err, HasSubstr("nothing to continue: the last run of this output was complete"));
     const fs::path record = run.RecordFolder() / "run.jsonl";
     fs::rename(run.RecordFolder() / "last.jsonl", record);
     EXPECT_EQ(run.Run(site.Root(), {"--area", "13", "--output", "out.csv", "--resume"}, &err), 2);
