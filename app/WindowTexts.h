@@ -135,6 +135,17 @@ inline constexpr auto kShortfallText =
     "次の都道府県では、表示された件数の一部しか取得できませんでした：%1";
 inline constexpr auto kShortfallLine = "%1（%2件中%3件）";
 
+// The program's start: the lock that keeps to one copy per user.
+inline constexpr auto kLockFailedText =
+    "起動を確認するためのロックファイルを用意できませんでした。\n%1";
+inline constexpr auto kLockFolderFailedText = "フォルダー %1 を作成できません（%2）";
+inline constexpr auto kLockFolderNotPrivateText =
+    "フォルダー %1 はこのユーザー専用のフォルダーではありません";
+inline constexpr auto kLockFileFailedText = "ロックファイル %1 を開けません（%2）";
+inline constexpr auto kLockTakeFailedText = "ロックファイル %1 をロックできません（%2）";
+// The window itself failed (what the failure says follows, as it came).
+inline constexpr auto kWindowFailedText = "予期しないエラーのため終了します。\n%1";
+
 // The address dialog.
 inline constexpr auto kSiteRootTitle = "接続先の設定";
 inline constexpr auto kSiteRootPrompt =
