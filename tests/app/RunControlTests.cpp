@@ -337,10 +337,13 @@ TEST_F(SiteRuns, CancelAnsweredNoGoesOnThenYesSaysHowManyRowsWereKeptAndWhere) {
     const int lines = CsvLines(harness->folder / "cancel.csv");
     EXPECT_GT(lines, 1);
     EXPECT_LT(lines, 1 + 48);
+    // ... and that starting it again continues it.
     EXPECT_EQ(harness->dialogs->messages[2].text,
               QString::fromUtf8("取得処理を中断しました。\n完了した %1 件を保存しました：\n")
                       .arg(lines - 1) +
-                  OutputIn(*harness, "cancel.csv"));
+                  OutputIn(*harness, "cancel.csv") +
+                  QString::fromUtf8("\n同じ都道府県・条件のまま同じファイルを指定して取得を開始"
+                                    "すると、続きから再開できます。"));
     EXPECT_EQ(harness->dialogs->messages[2].style, MessageStyle::Notice);
     EXPECT_TRUE(harness->form->btnAction->isEnabled());
     EXPECT_EQ(harness->quitCalls, 0);
