@@ -25,8 +25,6 @@ using namespace std::chrono_literals;
 
 constexpr int kTokyo = 12;
 constexpr int kOsaka = 26;
-// Generous: a run on the loopback ends far sooner; this only stops a hung test.
-constexpr int kRunLimitMs = 60'000;
 
 const QString kDoneCaption = QString::fromUtf8("処理確認");
 const QString kCancelCaption = QString::fromUtf8("中断確認");
@@ -52,34 +50,6 @@ protected:
         harness->form->show();
         QCoreApplication::processEvents();
         return harness;
-    }
-
-    static QString OutputIn(const WindowHarness& harness, const std::string& name) {
-        return QString::fromStdString((harness.folder / name).string());
-    }
-
-    static void Start(WindowHarness& harness, std::vector<int> areas, const std::string& name) {
-        for (const int area : areas)
-            harness.form->lstArea->SetChecked(area, true);
-        harness.form->lstCtgr->SetChecked(0, true);
-        harness.dialogs->saveAnswer = OutputIn(harness, name);
-        harness.form->btnAction->click();
-    }
-
-    static bool WaitUntilIdle(WindowHarness& harness) {
-        return QTest::qWaitFor([&] { return !harness.form->btnCancel->isEnabled(); }, kRunLimitMs);
-    }
-
-    // Waits until the status line shows at least one handled venue.
-    static bool WaitForVenues(WindowHarness& harness) {
-        static const QRegularExpression handled(QString::fromUtf8(" ([1-9][0-9]*)件/"));
-        return QTest::qWaitFor(
-            [&] { return handled.match(harness.form->lblStatus->text()).hasMatch(); }, kRunLimitMs);
-    }
-
-    static int CsvLines(const std::filesystem::path& path) {
-        const std::string text = ReadBytes(path);
-        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     }
 
     static SampleSite* site;
