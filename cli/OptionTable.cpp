@@ -202,7 +202,8 @@ const std::array kOptionRows{
               .completion = Files,
               .apply = ApplyCompareWith},
     OptionRow{.name = "--no-compare",
-              .help = N_("write no changes file (FILE's stem + _変更.csv)"),
+              .help = N_("do not compare: no changes file (FILE's stem +\n"
+                         "_変更.csv), no sheet 変更 in a workbook"),
               .apply = ApplyNoCompare},
     OptionRow{
         .name = "--quiet", .shortName = "-q", .help = N_("print errors only"), .apply = ApplyQuiet},

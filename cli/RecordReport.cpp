@@ -181,6 +181,9 @@ std::string ComparisonText(const ComparisonOutcome& comparison) {
         case Result::NoChanges:
             return Fill(_("no changes {1}"), {since});
         case Result::Written:
+            if (comparison.inOutput)
+                return Fill(_("changes {1}: {2} (listed on the workbook's sheet 変更)"),
+                            {since, ChangeCountsText(comparison.counts)});
             return Fill(_("changes {1}: {2} (listed in {3})"),
                         {since, ChangeCountsText(comparison.counts), comparison.changesFile});
         case Result::CannotWrite:
@@ -205,8 +208,7 @@ std::string ResumedRowsText(int fromRecord, int fetched) {
 }
 
 std::string ResumeCommand(const CrawlSettings& settings) {
-    const std::string output =
-        settings.finalOutputPath.empty() ? settings.outputPath : settings.finalOutputPath;
+    const std::string& output = FinalOutputPath(settings);
     std::string command = std::string(kProgramName) + " --resume";
     command += " --area " + Positions(settings.areaTicked);
     command += " --category " + Positions(settings.categoryTicked);

@@ -14,14 +14,15 @@ std::string NormalizeSiteRoot(std::string siteRoot) {
 }
 
 CrawlRun::CrawlRun(WorkerControl& worker, CrawlHost& host, const CrawlSettings& settings,
-                   PageSource& pages, OutputWriter& output, RunRecorder* recorder)
+                   PageSource& pages, OutputWriter& output, RunRecorder* recorder,
+                   ChangeFinder* changes)
     : SiteRoot(NormalizeSiteRoot(settings.siteRoot)),
       settings(settings),
       worker_(worker),
       host_(host),
       pages_(pages),
       recorder_(recorder),
-      rows_(output, recorder) {}
+      rows_(output, recorder, changes) {}
 
 PageLines CrawlRun::FetchPage(const std::string& url, bool pauseBeforeLoading) {
     lastFetchFailed_ = false;

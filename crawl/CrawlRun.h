@@ -29,9 +29,11 @@ public:
 class CrawlRun {
 public:
     // recorder: the run's record, none when it keeps none; its Earlier() is the run being
-    // continued.
+    // continued. changes: what each row is compared by, none when the run compares with
+    // nothing.
     CrawlRun(WorkerControl& worker, CrawlHost& host, const CrawlSettings& settings,
-             PageSource& pages, OutputWriter& output, RunRecorder* recorder = nullptr);
+             PageSource& pages, OutputWriter& output, RunRecorder* recorder = nullptr,
+             ChangeFinder* changes = nullptr);
 
     // SiteRoot without a trailing "/", put in front of every path the crawl requests.
     const std::string SiteRoot;

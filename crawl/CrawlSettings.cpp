@@ -17,6 +17,10 @@ std::vector<int> Ticked(const std::array<bool, N>& selection) {
 
 }  // namespace
 
+const std::string& FinalOutputPath(const CrawlSettings& settings) {
+    return settings.finalOutputPath.empty() ? settings.outputPath : settings.finalOutputPath;
+}
+
 RecordedSettings RecordedSettingsOf(const CrawlSettings& settings) {
     RecordedSettings recorded;
     // A run is continued only by the program that began it: another may read pages otherwise.
@@ -24,8 +28,7 @@ RecordedSettings RecordedSettingsOf(const CrawlSettings& settings) {
     recorded.siteRoot = NormalizeSiteRoot(settings.siteRoot);
     recorded.areas = Ticked(settings.areaTicked);
     recorded.categories = Ticked(settings.categoryTicked);
-    recorded.outputPath = OutputIdentity(
-        settings.finalOutputPath.empty() ? settings.outputPath : settings.finalOutputPath);
+    recorded.outputPath = OutputIdentity(FinalOutputPath(settings));
     return recorded;
 }
 

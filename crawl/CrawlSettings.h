@@ -42,6 +42,9 @@ struct CrawlSettings {
     ComparisonRequest compare;
 };
 
+// The output the run's rows are for (finalOutputPath, else outputPath).
+const std::string& FinalOutputPath(const CrawlSettings& settings);
+
 // The settings a run's record keeps, and a continued run must share.
 RecordedSettings RecordedSettingsOf(const CrawlSettings& settings);
 

@@ -60,6 +60,44 @@ std::string StateText(const RunOutcome& outcome) {
     return "完了";
 }
 
+// The counts of changes as the window words them: "新規 12件、掲載終了 3件、変更 40件".
+std::string ChangeCountsText(const ChangeCounts& counts) {
+    std::string text;
+    const auto add = [&text](int count, std::string_view kind) {
+        if (count == 0) return;
+        if (!text.empty()) text += kListSeparator;
+        text.append(kind).append(" ").append(std::to_string(count)).append("件");
+    };
+    add(counts.added, "新規");
+    add(counts.gone, "掲載終了");
+    add(counts.changed, "変更");
+    add(counts.unconfirmed, "未確認");
+    return text;
+}
+
+// What came of comparing the run with the earlier one.
+std::string ComparisonText(const ComparisonOutcome& comparison) {
+    using Result = ComparisonOutcome::Result;
+    switch (comparison.result) {
+        case Result::Written:
+            return ChangeCountsText(comparison.counts) +
+                   (comparison.inOutput ? "（シート「変更」）" : "");
+        case Result::NoChanges:
+            return "変更なし";
+        case Result::NothingToCompare:
+            return "比べる前回の実行なし";
+        case Result::BaseUnusable:
+            return comparison.csvBase ? "比べるCSVファイルを読めず、比べていません"
+                                      : "前回の実行の記録を読めず、比べていません";
+        case Result::OtherScope:
+            return "前回の実行と接続先または形式・条件が違うため、比べていません";
+        case Result::CannotWrite:
+        case Result::NotMade:
+            break;
+    }
+    return "比べていません";
+}
+
 }  // namespace
 
 std::string LocalTimeText(std::chrono::system_clock::time_point moment) {
@@ -84,6 +122,8 @@ std::vector<InformationLine> RunInformationLines(const RunFacts& facts) {
         {"取得した式場数", std::to_string(outcome.rowsWritten)},
         {"取得できなかったページ数", std::to_string(outcome.failedPages)},
         {"全件を取得できなかった都道府県", IncompleteAreasText(outcome.incompleteAreas)},
+        {outcome.comparison.csvBase ? "以前のCSVファイルからの変更" : "前回の実行からの変更",
+         ComparisonText(outcome.comparison)},
         {"プログラム", "Kavrin " + facts.programVersion},
     };
 }

@@ -1,5 +1,6 @@
 #include "crawl/TMyThread.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "crawl/OutputWriter.h"
 #include "crawl/ResultListScanner.h"
 #include "crawl/VenueRecord.h"
+#include "crawl/changes/RunComparison.h"
+#include "crawl/record/RecordFolder.h"
 
 namespace kavrin {
 
@@ -102,21 +105,18 @@ void TMyThread::StartRecord() {
     outcome_.record.resumed = recorder_ && recorder_->Earlier() != nullptr;
 }
 
-// A run that reached its end says so in its record and, having rows, is compared with the
-// earlier run; a complete run's record then becomes the one the next run compares with, once
-// its rows are in place.
+// A run that reached its end says so in its record; a complete run's record then becomes the
+// one the next run compares with, once its rows are in place.
 void TMyThread::EndRecord(bool reachedEnd) {
     if (!recorder_) return;
     const bool complete = !outcome_.Incomplete();
     if (reachedEnd && outcome_.rowsWritten > 0 && !outcome_.csvWriteFailed &&
-        recorder_->RecordEnd(complete)) {
-        outcome_.comparison =
-            CompareRun(recorder_->Records(), settings_.compare, settings_.encoding);
+        recorder_->RecordEnd(complete) && complete) {
         // Written in place, the rows are where they belong already; a part file's are not yet.
         int error = 0;
-        if (complete && settings_.finalOutputPath.empty()) {
+        if (settings_.finalOutputPath.empty()) {
             recorder_->Records().KeepCurrentAsLast(error);
-        } else if (complete) {
+        } else {
             outcome_.record.completeToKeep = true;
             outcome_.record.recordsHome = settings_.recordsHome;
             outcome_.record.outputIdentity = recorder_->Records().Output();
@@ -137,9 +137,11 @@ void TMyThread::CrawlSelectedAreas() {
     output->WriteHeader();
     if (!pages_) pages_ = std::make_unique<HttpPageSource>(settings_.fetchLimits, TerminateFlag());
     StartRecord();
+    RunComparison comparison(settings_.compare, RecordedSettingsOf(settings_), recorder_.get(),
+                             ValueFormOf(settings_.format, settings_.encoding));
 
     Control control(*this);
-    CrawlRun run(control, host_, settings_, *pages_, *output, recorder_.get());
+    CrawlRun run(control, host_, settings_, *pages_, *output, recorder_.get(), comparison.Finder());
     const std::vector<std::int32_t> ticked = TickedAreas(settings_.areaTicked);
     if (!ticked.empty()) {
         run.counters.AreaCount = static_cast<std::int32_t>(ticked.size());
@@ -157,9 +159,26 @@ void TMyThread::CrawlSelectedAreas() {
     outcome_.rowsWritten = run.RowsWritten();
     outcome_.record.rowsFromRecord = run.RowsFromRecord();
     outcome_.incompleteAreas = run.IncompleteAreas();
+    // Compared once the run has reached its end with rows, before the output is closed: a
+    // workbook holds the changes itself.
+    if (reachedEnd && outcome_.rowsWritten > 0) {
+        comparison.Finish([this](int area) { return !IsIncomplete(area); }, *output);
+        outcome_.comparison = comparison.Outcome();
+    }
     output->DescribeRun(FactsOf(started));
     if (!output->Close()) outcome_.csvWriteFailed = true;
+    if (outcome_.csvWriteFailed) {
+        outcome_.comparison = {};
+    } else if (outcome_.rowsWritten > 0 && !output->HoldsChanges()) {
+        comparison.PutBeside(OutputIdentity(FinalOutputPath(settings_)), settings_.encoding);
+        outcome_.comparison = comparison.Outcome();
+    }
     EndRecord(reachedEnd);
+}
+
+bool TMyThread::IsIncomplete(int area) const {
+    return std::ranges::any_of(outcome_.incompleteAreas,
+                               [area](const IncompleteArea& a) { return a.area == area; });
 }
 
 }  // namespace kavrin

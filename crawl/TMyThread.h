@@ -40,6 +40,8 @@ private:
     RunFacts FactsOf(std::chrono::system_clock::time_point started) const;
     void StartRecord();
     void EndRecord(bool reachedEnd);
+    // Whether the run did not read the prefecture's list in full.
+    bool IsIncomplete(int area) const;
 
     CrawlHost& host_;
     const CrawlSettings settings_;

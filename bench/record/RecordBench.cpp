@@ -98,30 +98,39 @@ BENCHMARK(BM_RecordVenue)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 constexpr int kAreas = 47;
 constexpr int kVenuesPerArea = 1064;  // 50,008 venues
 
-// A whole-country run's record: every venue of every prefecture. The later run drops one venue
-// in 200, adds one in 200 and changes the price of one in 100. Written at once, unsynced.
-void WriteRun(const std::filesystem::path& path, bool later) {
+// A prefecture's rows in a whole-country run. The later run drops one venue in 200, adds one
+// in 200 and changes the price of one in 100.
+std::vector<VenueRow> AreaRows(int area, bool later) {
+    std::vector<VenueRow> rows;
+    for (int index = 0; index < kVenuesPerArea; ++index) {
+        const int n = area * kVenuesPerArea + index;
+        if (later && n % 200 == 7) continue;
+        rows.push_back(Row(area, index, later && n % 100 == 3 ? 500 : 0));
+        if (later && n % 200 == 11) rows.push_back(Row(area, index + kVenuesPerArea));
+    }
+    return rows;
+}
+
+RecordedSettings RunSettings() {
     RecordedSettings settings;
     settings.siteRoot = "https://venues.example.jp";
     settings.outputPath = "/home/user/venues.csv";
     for (int area = 0; area < kAreas; ++area)
         settings.areas.push_back(area);
     settings.categories = {0, 1, 2, 3};
+    return settings;
+}
+
+// A whole-country run's record: every venue of every prefecture. Written at once, unsynced.
+void WriteRun(const std::filesystem::path& path) {
     const UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    WriteAll(fd.Get(), FormatRecordLine(settings));
+    WriteAll(fd.Get(), FormatRecordLine(RunSettings()));
     for (int area = 0; area < kAreas; ++area) {
-        std::string text;
-        std::vector<VenueRow> rows;
-        for (int index = 0; index < kVenuesPerArea; ++index) {
-            const int n = area * kVenuesPerArea + index;
-            if (later && n % 200 == 7) continue;
-            rows.push_back(Row(area, index, later && n % 100 == 3 ? 500 : 0));
-            if (later && n % 200 == 11) rows.push_back(Row(area, index + kVenuesPerArea));
-        }
+        const std::vector<VenueRow> rows = AreaRows(area, false);
         ListOutcome list{area, ListResult::Read, static_cast<std::int32_t>(rows.size()), {}};
         for (const VenueRow& row : rows)
             list.entries.push_back({row.code, row.kind, SjisText("/wedding/" + row.code + "/")});
-        text += FormatRecordLine(list);
+        std::string text = FormatRecordLine(list);
         for (const VenueRow& row : rows)
             text += FormatRecordLine(row);
         text += FormatRecordLine(AreaDone{area});
@@ -134,32 +143,43 @@ UniqueFd OpenRecord(const std::filesystem::path& path) {
     return UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
 }
 
-// What the end of a run does: both records read and checked, the runs compared, the changes
-// file's text made.
+// What comparing adds to a whole-country run: the earlier run's record read and checked when
+// the run starts, each of the later run's 50,000 rows compared as it is written (with the line
+// its record has just been given), the earlier venues not met named at the end and the changes
+// file's text made. Making the rows and their lines is not timed: the run does that anyway.
 void BM_CompareRuns50k(benchmark::State& state) {
     const auto earlierPath = Scratch("earlier.jsonl");
-    const auto laterPath = Scratch("later.jsonl");
-    WriteRun(earlierPath, false);
-    WriteRun(laterPath, true);
+    WriteRun(earlierPath);
     std::size_t changes = 0;
     for (auto _ : state) {
         RecordRead earlier = RunRecordReader::Read(OpenRecord(earlierPath));
-        const RecordRead later = RunRecordReader::Read(OpenRecord(laterPath));
-        if (!earlier.run || !later.run) {
-            state.SkipWithError("a record did not read");
+        if (!earlier.run) {
+            state.SkipWithError("the record did not read");
             break;
         }
         const RecordBase base(std::move(*earlier.run), ValueForm::ShiftJisCsv);
-        const auto found = CompareWithRecord(base, *later.run, ValueForm::ShiftJisCsv);
-        const std::string text = ChangesFileText(found, CsvEncoding::ShiftJis);
+        ChangeFinder finder(base, RunSettings().areas, ValueForm::ShiftJisCsv);
+        for (int area = 0; area < kAreas; ++area) {
+            state.PauseTiming();
+            const std::vector<VenueRow> rows = AreaRows(area, true);
+            std::vector<std::string> lines;
+            for (const VenueRow& row : rows) {
+                lines.push_back(FormatRecordLine(row));
+                lines.back().pop_back();  // its line feed
+            }
+            state.ResumeTiming();
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                benchmark::DoNotOptimize(finder.AddVenue(rows[i], lines[i]).size());
+        }
+        finder.Finish([](int) { return true; });
+        const std::string text = ChangesFileText(finder.Changes(), CsvEncoding::ShiftJis);
         benchmark::DoNotOptimize(text.data());
-        changes = found.size();
+        changes = finder.Changes().size();
     }
     state.counters["changes"] = static_cast<double>(changes);
-    state.counters["record_MB_each"] =
+    state.counters["record_MB"] =
         static_cast<double>(std::filesystem::file_size(earlierPath)) / 1e6;
     std::filesystem::remove(earlierPath);
-    std::filesystem::remove(laterPath);
 }
 BENCHMARK(BM_CompareRuns50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -24,10 +24,14 @@ void ChangeFinder::AddWhole(ChangeKind kind, const VenueValues& values, ValueFor
     changes_.push_back(std::move(change));
 }
 
-std::span<const Change> ChangeFinder::AddVenue(const VenueRow& row) {
+std::span<const Change> ChangeFinder::AddVenue(const VenueRow& row, std::string_view recordLine) {
     const std::string key = base_.KeyOf(row.code, row.kind);
     if (!Meet(key)) return {};
-    return Compare(row, base_.Find(key));
+    const ComparisonBase::Venue* earlier = base_.Find(key);
+    if (earlier != nullptr && !row.pagesFailed && !recordLine.empty() &&
+        base_.LineOf(*earlier) == recordLine)
+        return {};
+    return Compare(row, earlier);
 }
 
 std::span<const Change> ChangeFinder::Compare(const VenueRow& row,
@@ -66,21 +70,6 @@ std::span<const Change> ChangeFinder::Compare(const VenueRow& row,
     return std::span(changes_).subspan(first);
 }
 
-std::span<const Change> ChangeFinder::AddRecorded(const RecordedRun& run, const ListEntry& entry,
-                                                  const RecordedRow& row) {
-    const std::string key = base_.KeyOf(entry.code, row.kind);
-    if (!Meet(key)) return {};
-    const ComparisonBase::Venue* earlier = base_.Find(key);
-    // A row read and recorded alike in both runs is the same row.
-    if (earlier != nullptr && !row.pagesFailed) {
-        const std::string line = run.LineOf(row);
-        if (!line.empty() && base_.LineOf(*earlier) == line) return {};
-    }
-    const auto parsed = run.RowOf(row);
-    if (!parsed) return {};
-    return Compare(*parsed, earlier);
-}
-
 void ChangeFinder::Finish(const std::function<bool(int)>& listedAllOf) {
     const bool allListed = std::ranges::all_of(newAreas_, listedAllOf);
     for (const ComparisonBase::Venue& venue : base_.Venues()) {
@@ -92,19 +81,6 @@ void ChangeFinder::Finish(const std::function<bool(int)>& listedAllOf) {
         if (!values) continue;
         AddWhole(listed ? ChangeKind::Gone : ChangeKind::Unconfirmed, *values, base_.Form());
     }
-}
-
-std::vector<Change> CompareWithRecord(const ComparisonBase& base, const RecordedRun& now,
-                                      ValueForm form) {
-    ChangeFinder finder(base, now.Settings().areas, form);
-    now.ForEachRow([&](const RecordedArea&, const ListEntry& entry, int, const RecordedRow& row) {
-        finder.AddRecorded(now, entry, row);
-    });
-    finder.Finish([&now](int area) {
-        const RecordedArea* recorded = now.FindArea(area);
-        return recorded != nullptr && recorded->ListReadInFull();
-    });
-    return finder.Changes();
 }
 
 }  // namespace kavrin

@@ -9,7 +9,7 @@
 
 #include "crawl/changes/Change.h"
 #include "crawl/changes/ComparisonBase.h"
-#include "crawl/record/RecordedRun.h"
+#include "crawl/record/RecordLines.h"
 
 namespace kavrin {
 
@@ -26,12 +26,10 @@ public:
     // newAreas: the prefectures the new run ticked; form: how its output shows values.
     ChangeFinder(const ComparisonBase& base, std::vector<int> newAreas, ValueForm form);
 
-    // One venue of the new run. The changes it makes; valid until the next call.
-    std::span<const Change> AddVenue(const VenueRow& row);
-    // The same for a venue of the new run's record, read only when its line differs from the
-    // earlier run's.
-    std::span<const Change> AddRecorded(const RecordedRun& run, const ListEntry& entry,
-                                        const RecordedRow& row);
+    // One venue of the new run, as its row is written. The changes it makes; valid until the
+    // next call. recordLine: the row's line in the new run's record, when it has one: a row
+    // recorded alike in the earlier run's record is the same row, and is not read again.
+    std::span<const Change> AddVenue(const VenueRow& row, std::string_view recordLine = {});
     // The earlier run's venues not met since: gone where listedAllOf(area) says the new run
     // read the prefecture's list in full, else unconfirmed.
     void Finish(const std::function<bool(int area)>& listedAllOf);
@@ -50,9 +48,5 @@ private:
     std::unordered_set<std::string> met_;
     std::vector<Change> changes_;
 };
-
-// Compares a new run's record with an earlier run.
-std::vector<Change> CompareWithRecord(const ComparisonBase& base, const RecordedRun& now,
-                                      ValueForm form);
 
 }  // namespace kavrin

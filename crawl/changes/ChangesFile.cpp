@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,9 +20,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::array<std::string_view, 7> kColumnTitles = {
-    "区分", "式場コード", "式場名称", "エリア", "項目", "変更前", "変更後",
-};
 
 std::string_view KindName(ChangeKind kind) {
     switch (kind) {
@@ -44,32 +42,49 @@ std::string Word(std::string_view utf8, CsvEncoding encoding) {
 
 }  // namespace
 
+const std::array<std::string_view, kChangeColumnCount> kChangeColumnTitles = {
+    "区分", "式場コード", "式場名称", "エリア", "項目", "変更前", "変更後",
+};
+
 std::filesystem::path ChangesFilePath(const std::filesystem::path& output) {
     return output.parent_path() / (output.stem().string() + "_変更.csv");
+}
+
+std::array<std::string, kChangeColumnCount> ChangeCells(const Change& change, CsvEncoding words) {
+    return {
+        Word(KindName(change.kind), words),
+        change.code,
+        change.name,
+        change.area,
+        change.column < 0
+            ? std::string()
+            : Word(kVenueColumnTitles[static_cast<std::size_t>(change.column)], words),
+        change.before,
+        change.after,
+    };
 }
 
 std::string ChangesFileText(const std::vector<Change>& changes, CsvEncoding encoding) {
     std::string text(encoding == CsvEncoding::Utf8 ? kUtf8ByteOrderMark : "");
     std::string line;
-    for (const std::string_view title : kColumnTitles)
+    for (const std::string_view title : kChangeColumnTitles)
         AppendQuotedField(line, Word(title, encoding));
     text.append(line).append(kLineEnd);
     for (const Change& change : changes) {
         line.clear();
-        AppendQuotedField(line, Word(KindName(change.kind), encoding));
-        AppendQuotedField(line, change.code);
-        AppendQuotedField(line, change.name);
-        AppendQuotedField(line, change.area);
-        AppendQuotedField(
-            line,
-            change.column < 0
-                ? std::string()
-                : Word(kVenueColumnTitles[static_cast<std::size_t>(change.column)], encoding));
-        AppendQuotedField(line, change.before);
-        AppendQuotedField(line, change.after);
+        for (const std::string& cell : ChangeCells(change, encoding))
+            AppendQuotedField(line, cell);
         text.append(line).append(kLineEnd);
     }
     return text;
+}
+
+void RemoveChangesFile(const std::filesystem::path& path) {
+    struct stat status {};
+    // unlink removes a link itself, never what it points to.
+    if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_uid == ::geteuid())
+        ::unlink(path.c_str());
 }
 
 std::optional<PartFileFailure> WriteChangesFile(const std::filesystem::path& path,

@@ -1,11 +1,10 @@
 #include "crawl/changes/RunComparison.h"
 
-#include <memory>
-
+#include "crawl/OutputWriter.h"
 #include "crawl/changes/ChangeFinder.h"
 #include "crawl/changes/ChangesFile.h"
 #include "crawl/changes/RecordBase.h"
-#include "crawl/record/OutputRecords.h"
+#include "crawl/record/RunRecorder.h"
 
 namespace kavrin {
 
@@ -13,9 +12,9 @@ namespace {
 
 using Result = ComparisonOutcome::Result;
 
-// The earlier run to compare with, or why there is none.
-std::unique_ptr<ComparisonBase> Base(const OutputRecords& records, const RecordedRun& now,
-                                     const ComparisonRequest& request, CsvEncoding encoding,
+// The earlier run to compare with, or why there is none (in outcome).
+std::unique_ptr<ComparisonBase> Base(const ComparisonRequest& request, const RecordedSettings& now,
+                                     const RunRecorder* recorder, ValueForm form,
                                      ComparisonOutcome& outcome) {
     if (request.with == ComparisonRequest::With::CsvFile) {
         outcome.csvBase = true;
@@ -26,7 +25,8 @@ std::unique_ptr<ComparisonBase> Base(const OutputRecords& records, const Recorde
         }
         return std::make_unique<CsvBase>(std::move(*csv));
     }
-    RecordRead last = records.ReadLast();
+    if (request.with == ComparisonRequest::With::Nothing || recorder == nullptr) return nullptr;
+    RecordRead last = recorder->ReadPreviousRun();
     if (!last.run) {
         outcome.record = last.problem;
         outcome.result = last.problem.kind == RecordProblem::Kind::Missing
@@ -34,39 +34,50 @@ std::unique_ptr<ComparisonBase> Base(const OutputRecords& records, const Recorde
                              : Result::BaseUnusable;
         return nullptr;
     }
-    if (auto difference = FindScopeDifference(last.run->Settings(), now.Settings())) {
+    if (auto difference = FindScopeDifference(last.run->Settings(), now)) {
         outcome.difference = std::move(*difference);
         outcome.result = Result::OtherScope;
         return nullptr;
     }
-    return std::make_unique<RecordBase>(std::move(*last.run), ValueFormOf(encoding));
+    return std::make_unique<RecordBase>(std::move(*last.run), form);
 }
 
 }  // namespace
 
-ComparisonOutcome CompareRun(const OutputRecords& records, const ComparisonRequest& request,
-                             CsvEncoding encoding) {
-    ComparisonOutcome outcome;
-    if (request.with == ComparisonRequest::With::Nothing) return outcome;
-    RecordRead now = records.ReadCurrent();
-    if (!now.run) {
-        outcome.record = now.problem;
-        outcome.result = Result::BaseUnusable;
-        return outcome;
+RunComparison::RunComparison(const ComparisonRequest& request, const RecordedSettings& now,
+                             const RunRecorder* recorder, ValueForm form)
+    : base_(Base(request, now, recorder, form, outcome_)) {
+    if (base_) finder_ = std::make_unique<ChangeFinder>(*base_, now.areas, form);
+}
+
+RunComparison::~RunComparison() = default;
+
+void RunComparison::Finish(const std::function<bool(int)>& listedAllOf, OutputWriter& output) {
+    finished_ = true;
+    if (!finder_) return;
+    finder_->Finish(listedAllOf);
+    const std::vector<Change>& changes = finder_->Changes();
+    outcome_.counts = CountChanges(changes);
+    outcome_.result = changes.empty() ? Result::NoChanges : Result::Written;
+    if (changes.empty() || !output.HoldsChanges()) return;
+    outcome_.inOutput = true;
+    for (const Change& change : changes) {
+        if (!output.WriteChange(kChangeColumnTitles, ChangeCells(change, CsvEncoding::Utf8)))
+            return;
     }
-    const auto base = Base(records, *now.run, request, encoding, outcome);
-    if (!base) return outcome;
-    const std::vector<Change> changes = CompareWithRecord(*base, *now.run, ValueFormOf(encoding));
-    outcome.counts = CountChanges(changes);
-    if (changes.empty()) {
-        outcome.result = Result::NoChanges;
-        return outcome;
+}
+
+void RunComparison::PutBeside(const std::filesystem::path& output, CsvEncoding encoding) {
+    const std::filesystem::path path = ChangesFilePath(output);
+    if (!finished_ || outcome_.result != Result::Written) {
+        RemoveChangesFile(path);
+        return;
     }
-    outcome.changesFile = ChangesFilePath(records.Output()).string();
-    const auto failure = WriteChangesFile(outcome.changesFile, ChangesFileText(changes, encoding));
-    outcome.result = failure ? Result::CannotWrite : Result::Written;
-    if (failure) outcome.writeFailure = *failure;
-    return outcome;
+    outcome_.changesFile = path.string();
+    const auto failure = WriteChangesFile(path, ChangesFileText(finder_->Changes(), encoding));
+    if (!failure) return;
+    outcome_.result = Result::CannotWrite;
+    outcome_.writeFailure = *failure;
 }
 
 }  // namespace kavrin

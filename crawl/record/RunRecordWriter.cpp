@@ -23,9 +23,8 @@ bool RunRecordWriter::Fail(int error) {
     return false;
 }
 
-bool RunRecordWriter::Append(const RecordLine& line) {
+bool RunRecordWriter::AppendText(std::string_view text) {
     if (Failed()) return false;
-    const std::string text = FormatRecordLine(line);
     if (WriteAll(fd_.Get(), text) && ::fdatasync(fd_.Get()) == 0) {
         length_ += static_cast<off_t>(text.size());
         return true;

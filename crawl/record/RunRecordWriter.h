@@ -17,7 +17,9 @@ public:
     RunRecordWriter(UniqueFd fd, off_t length);
 
     // True when the line reached the disk. Once a line has failed, nothing more is written.
-    bool Append(const RecordLine& line);
+    bool Append(const RecordLine& line) { return AppendText(FormatRecordLine(line)); }
+    // The same for a line already formatted (FormatRecordLine).
+    bool AppendText(std::string_view text);
 
     bool Failed() const { return error_ != 0; }
     // errno of the failure, 0 when none.

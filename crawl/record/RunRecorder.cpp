@@ -79,19 +79,34 @@ bool KeepCompletedRecord(const std::filesystem::path& home, const std::string& o
     return records && records->KeepCurrentAsLast(error);
 }
 
+RecordRead RunRecorder::ReadPreviousRun() const {
+    if (!earlier_) {
+        RecordRead current = records_.ReadCurrent();
+        if (current.run && current.run->Ended()) return current;
+    }
+    return records_.ReadLast();
+}
+
 RunRecorder::~RunRecorder() {
     if (fresh_) records_.DropFresh();
 }
 
-bool RunRecorder::Append(const RecordLine& line) {
+bool RunRecorder::AppendText(std::string_view text) {
     if (Failed()) return false;
-    if (writer_.Append(line)) return true;
+    if (writer_.AppendText(text)) return true;
     error_ = writer_.Error();
     return false;
 }
 
+std::string_view RunRecorder::LastVenueLine() const {
+    std::string_view line = venueLine_;
+    if (line.ends_with('\n')) line.remove_suffix(1);
+    return line;
+}
+
 bool RunRecorder::RecordVenue(const VenueRow& row) {
-    if (!Append(row)) return false;
+    venueLine_ = FormatRecordLine(row);
+    if (!AppendText(venueLine_)) return false;
     // The first venue: this run's record now stands for the output's run.
     if (fresh_) {
         int error = 0;

@@ -61,9 +61,16 @@ public:
     // The run continued, as recorded before this run; none for a fresh run.
     const RecordedRun* Earlier() const { return earlier_ ? &*earlier_ : nullptr; }
     const OutputRecords& Records() const { return records_; }
+    // The last run of the output that reached its end: the one this run is compared with. For
+    // a fresh run that is the current record when it ended (this run's first venue makes it
+    // the last one). Read it before the run records a venue.
+    RecordRead ReadPreviousRun() const;
 
     bool RecordList(const ListOutcome& list) { return Append(list); }
     bool RecordVenue(const VenueRow& row);
+    // The line RecordVenue last wrote, without its line feed: a row recorded alike in an
+    // earlier record is the same row.
+    std::string_view LastVenueLine() const;
     bool RecordAreaDone(int area) { return Append(AreaDone{area}); }
     bool RecordEnd(bool complete) { return Append(RunEnd{complete}); }
 
@@ -74,13 +81,15 @@ public:
 private:
     RunRecorder(OutputRecords records, RunRecordWriter writer, bool fresh)
         : records_(std::move(records)), writer_(std::move(writer)), fresh_(fresh) {}
-    bool Append(const RecordLine& line);
+    bool Append(const RecordLine& line) { return AppendText(FormatRecordLine(line)); }
+    bool AppendText(std::string_view text);
 
     OutputRecords records_;
     RunRecordWriter writer_;
     bool fresh_;  // a fresh record not yet in place of the earlier one
     std::optional<RecordedRun> earlier_;
     int error_ = 0;
+    std::string venueLine_;
 };
 
 // After the rows of a complete run (completeToKeep) are in place: its record becomes the one

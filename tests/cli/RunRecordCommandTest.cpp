@@ -56,6 +56,13 @@ public:
         if (err != nullptr) *err = child->Stderr();
         return status;
     }
+    // Runs args to its end on a sample site of siteArgs, expecting status 0; the site's port,
+    // for a later site that stands in its place (the rows' page URLs name the port).
+    int RunOnSite(const std::vector<std::string>& siteArgs, const std::vector<std::string>& args) {
+        const SampleSite site(siteArgs);
+        EXPECT_EQ(Run(site.Root(), args), 0);
+        return site.Port();
+    }
     fs::path RecordFolder() const {
         for (const auto& entry : fs::directory_iterator(folder_ / "state" / "kavrin"))
             return entry.path();
@@ -254,12 +261,7 @@ std::set<std::string> ListedChanges(const std::string& changesFile) {
 TEST(RunRecordCommand, ARunOnAChangedSiteListsExactlyTheChanges) {
     RunFolder run;
     const std::vector<std::string> args{"--area", "1,13,27,47", "--output", "venues.csv"};
-    int port = 0;
-    {
-        const SampleSite first({"--venues-per-area", "30"});
-        port = first.Port();
-        ASSERT_EQ(run.Run(first.Root(), args), 0);
-    }
+    const int port = run.RunOnSite({"--venues-per-area", "30"}, args);
     const std::string before = ReadBytes(run / "venues.csv");
     EXPECT_FALSE(fs::exists(run / "venues_変更.csv"));  // nothing to compare with yet
 
@@ -273,23 +275,130 @@ TEST(RunRecordCommand, ARunOnAChangedSiteListsExactlyTheChanges) {
     EXPECT_GT(expected.size(), 5u);
     EXPECT_THAT(err, HasSubstr("changes since the last run: "));
     EXPECT_THAT(err, HasSubstr(" new, "));
+}
 
-    // The same site again: nothing changed, and the changes file is not written anew.
-    fs::remove(run / "venues_変更.csv");
+// The lines of a UTF-8 changes file as a workbook's cells hold them, its title line first.
+std::vector<std::vector<std::string>> ChangesFileAsCells(const fs::path& path) {
+    std::string bytes = ReadBytes(path);
+    EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF"));
+    const auto records = ReadCsv(std::string_view(bytes).substr(3), LeadBytes::Bytes);
+    EXPECT_TRUE(records.has_value());
+    std::vector<std::vector<std::string>> lines;
+    for (const CsvRecord& record : records.value_or(std::vector<CsvRecord>{})) {
+        std::vector<std::string>& line = lines.emplace_back();
+        for (const std::string& field : record)
+            line.push_back(test::CsvFieldAsCell(field));
+    }
+    return lines;
+}
+
+std::vector<std::vector<std::string>> SheetLines(const test::DumpedSheet& sheet) {
+    std::vector<std::vector<std::string>> lines;
+    for (int row = 1; row <= sheet.Rows(); ++row) {
+        std::vector<std::string>& line = lines.emplace_back();
+        for (int column = 1; column <= sheet.Columns(); ++column)
+            line.push_back(sheet.Value(row, column));
+    }
+    return lines;
+}
+
+std::string InformationValue(const test::DumpedSheet& sheet, const std::string& what) {
+    for (int row = 1; row <= sheet.Rows(); ++row)
+        if (sheet.Value(row, 1) == what) return sheet.Value(row, 2);
+    return "(missing)";
+}
+
+// A workbook run lists its changes on its own sheet 変更, line for line what the changes file
+// of a CSV run lists for the same two sites, and fills exactly the cells that changed.
+TEST(RunRecordCommand, AWorkbookListsItsChangesOnASheetAndFillsTheChangedCells) {
+    RunFolder run;
+    const auto args = [](const std::string& output, const std::string& encoding) {
+        return std::vector<std::string>{"--area", "1,13,27,47", "--output",
+                                        output,   "--encoding", encoding};
+    };
+    int port = 0;
+    {
+        const SampleSite first({"--venues-per-area", "30"});
+        port = first.Port();
+        ASSERT_EQ(run.Run(first.Root(), args("venues.xlsx", "shift_jis")), 0);
+        ASSERT_EQ(run.Run(first.Root(), args("venues.csv", "utf-8")), 0);
+    }
+    // Nothing to compare with yet: no sheet, no filled cell.
+    const test::WorkbookDump first = test::ReadWorkbook(run / "venues.xlsx", run / "");
+    ASSERT_TRUE(first.error.empty()) << first.error;
+    EXPECT_EQ(first.Sheet("変更"), nullptr);
+    for (const auto& [at, cell] : first.Sheet("式場一覧")->cells)
+        EXPECT_EQ(cell.fill, "-") << at.first << "," << at.second;
+    EXPECT_EQ(InformationValue(*first.Sheet("実行情報"), "前回の実行からの変更"),
+              "比べる前回の実行なし");
+
+    const SampleSite second(
+        {"--venues-per-area", "30", "--edition", "2", "--port", std::to_string(port)});
+    std::string err;
+    ASSERT_EQ(run.Run(second.Root(), args("venues.xlsx", "shift_jis"), &err), 0) << err;
+    EXPECT_THAT(err, HasSubstr("(listed on the workbook's sheet 変更)"));
+    ASSERT_EQ(run.Run(second.Root(), args("venues.csv", "utf-8")), 0);
+
+    const test::WorkbookDump later = test::ReadWorkbook(run / "venues.xlsx", run / "");
+    ASSERT_TRUE(later.error.empty()) << later.error;
+    const test::DumpedSheet* changes = later.Sheet("変更");
+    ASSERT_NE(changes, nullptr);
+    const auto lines = ChangesFileAsCells(run / "venues_変更.csv");
+    EXPECT_GT(lines.size(), 5u);
+    EXPECT_EQ(SheetLines(*changes), lines);
+    EXPECT_THAT(InformationValue(*later.Sheet("実行情報"), "前回の実行からの変更"),
+                HasSubstr("（シート「変更」）"));
+
+    // The filled cells: a venue's column that a 変更 line names.
+    std::set<std::pair<std::string, std::string>> changed;  // code, column title
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (lines[i][0] == "変更") changed.insert({lines[i][1], lines[i][4]});
+    EXPECT_FALSE(changed.empty());
+    const test::DumpedSheet& venues = *later.Sheet("式場一覧");
+    std::size_t filled = 0;
+    for (const auto& [at, cell] : venues.cells) {
+        const auto [row, column] = at;
+        const bool expected =
+            row > 1 && changed.contains({venues.Value(row, 1), venues.Value(1, column)});
+        EXPECT_EQ(cell.fill != "-", expected) << "row " << row << " column " << column;
+        if (cell.fill != "-") ++filled;
+    }
+    EXPECT_EQ(filled, changed.size());
+}
+
+// A changes file beside the output belongs to its last run: one that replaced the output and
+// found nothing changed (or compared with nothing) leaves none from an earlier run, and never
+// touches what a link there points to.
+TEST(RunRecordCommand, AnEarlierChangesFileDoesNotOutliveTheOutputItDescribed) {
+    RunFolder run;
+    const std::vector<std::string> args{"--area", "13,27", "--output", "venues.csv"};
+    const int port = run.RunOnSite({"--venues-per-area", "10"}, args);
+    const SampleSite second(
+        {"--venues-per-area", "10", "--edition", "2", "--port", std::to_string(port)});
+    ASSERT_EQ(run.Run(second.Root(), args), 0);
+    ASSERT_TRUE(fs::exists(run / "venues_変更.csv"));
+    std::string err;
     ASSERT_EQ(run.Run(second.Root(), args, &err), 0);
-    EXPECT_FALSE(fs::exists(run / "venues_変更.csv"));
     EXPECT_THAT(err, HasSubstr("no changes since the last run"));
+    EXPECT_FALSE(fs::exists(run / "venues_変更.csv"));
+
+    std::vector<std::string> noCompare = args;
+    noCompare.push_back("--no-compare");
+    test::WriteBytes(run / "venues_変更.csv", "earlier");
+    ASSERT_EQ(run.Run(second.Root(), noCompare), 0);
+    EXPECT_FALSE(fs::exists(run / "venues_変更.csv"));
+
+    test::WriteBytes(run / "kept.csv", "not ours to remove");
+    fs::create_symlink(run / "kept.csv", run / "venues_変更.csv");
+    ASSERT_EQ(run.Run(second.Root(), noCompare), 0);
+    EXPECT_TRUE(fs::is_symlink(run / "venues_変更.csv"));
+    EXPECT_EQ(ReadBytes(run / "kept.csv"), "not ours to remove");
 }
 
 TEST(RunRecordCommand, VenuesOfAListNotReadInFullAreUnconfirmedNeverGone) {
     RunFolder run;
     const std::vector<std::string> args{"--area", "13,27", "--output", "venues.csv"};
-    int port = 0;
-    {
-        const SampleSite first({"--venues-per-area", "10"});
-        port = first.Port();
-        ASSERT_EQ(run.Run(first.Root(), args), 0);
-    }
+    const int port = run.RunOnSite({"--venues-per-area", "10"}, args);
     const SampleSite broken(
         {"--venues-per-area", "10", "--missing-count", "27", "--port", std::to_string(port)});
     std::string err;

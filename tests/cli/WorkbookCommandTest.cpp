@@ -56,29 +56,6 @@ std::vector<CsvRecord> ReadUtf8Csv(const fs::path& path) {
     return records.value_or(std::vector<CsvRecord>{});
 }
 
-// A CSV field as a cell shows it: without the quote mark that guards a formula, without the
-// characters XML cannot carry, and no longer than a cell holds (32,767 UTF-16 units).
-std::string AsCell(std::string field) {
-    const auto guarded = [](const std::string& f) {
-        if (f.size() < 2 || f[0] != '\'') return false;
-        if (f[1] == '=' || f[1] == '@') return true;
-        return (f[1] == '+' || f[1] == '-') && f.size() > 2 && (f[2] < '0' || f[2] > '9');
-    };
-    if (guarded(field)) field.erase(0, 1);
-    std::string cell;
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        const auto b = static_cast<unsigned char>(field[i]);
-        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') continue;
-        if ((b & 0xC0) != 0x80) {  // a character starts
-            units += b >= 0xF0 ? 2 : 1;
-            if (units > 32767) break;
-        }
-        cell += field[i];
-    }
-    return cell;
-}
-
 // The start of a value, for a message.
 std::string Start(const std::string& value) {
     return value.size() <= 80
@@ -96,7 +73,7 @@ void ExpectSameAsCsv(const DumpedSheet& sheet, const std::vector<CsvRecord>& csv
         for (std::size_t c = 0; c < 28; ++c) {
             const int row = static_cast<int>(r) + 1;
             const int column = static_cast<int>(c) + 1;
-            const std::string expected = AsCell(csv[r][c]);
+            const std::string expected = test::CsvFieldAsCell(csv[r][c]);
             const std::string value = sheet.Value(row, column);
             if (value != expected) {
                 ADD_FAILURE() << "row " << row << " column " << column << ": " << Start(value)

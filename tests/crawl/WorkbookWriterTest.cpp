@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -314,6 +315,42 @@ TEST(RunInformation, SaysWhereTheDataCameFromAndWhetherItIsWhole) {
     EXPECT_EQ(value("全件を取得できなかった都道府県"),
               "東京都（50件中20件）、北海道（検索結果を取得できず）");
     EXPECT_EQ(value("プログラム"), "Kavrin 1.2.3");
+    EXPECT_EQ(value("前回の実行からの変更"), "比べていません");
+}
+
+TEST(RunInformation, SaysWhatChangedSinceTheEarlierRun) {
+    using Result = ComparisonOutcome::Result;
+    const auto comparison = [](Result result, ChangeCounts counts = {}) {
+        ComparisonOutcome outcome;
+        outcome.result = result;
+        outcome.counts = counts;
+        return outcome;
+    };
+    struct Case {
+        ComparisonOutcome comparison;
+        std::string what, text;
+    };
+    ComparisonOutcome inWorkbook = comparison(Result::Written, {12, 3, 40, 0});
+    inWorkbook.inOutput = true;
+    ComparisonOutcome csvBase = comparison(Result::NoChanges);
+    csvBase.csvBase = true;
+    const Case cases[] = {
+        {inWorkbook, "前回の実行からの変更",
+         "新規 12件、掲載終了 3件、変更 40件（シート「変更」）"},
+        {comparison(Result::Written, {0, 0, 1, 2}), "前回の実行からの変更", "変更 1件、未確認 2件"},
+        {csvBase, "以前のCSVファイルからの変更", "変更なし"},
+        {comparison(Result::NothingToCompare), "前回の実行からの変更", "比べる前回の実行なし"},
+        {comparison(Result::OtherScope), "前回の実行からの変更",
+         "前回の実行と接続先または形式・条件が違うため、比べていません"},
+    };
+    for (const Case& c : cases) {
+        RunFacts facts;
+        facts.outcome.comparison = c.comparison;
+        const auto lines = RunInformationLines(facts);
+        const auto line = std::ranges::find(lines, c.what, &InformationLine::first);
+        ASSERT_NE(line, lines.end()) << c.text;
+        EXPECT_EQ(line->second, c.text);
+    }
 }
 
 }  // namespace

@@ -45,6 +45,21 @@ std::vector<Seen> Read(const std::vector<Change>& changes, ValueForm form) {
     return seen;
 }
 
+// The changes a run makes over its record's rows, each compared as the run writes it (with the
+// line its record holds, as a row just recorded is).
+std::vector<Change> CompareWithRecord(const ComparisonBase& base, const RecordedRun& now,
+                                      ValueForm form) {
+    ChangeFinder finder(base, now.Settings().areas, form);
+    now.ForEachRow([&](const RecordedArea&, const ListEntry&, int, const RecordedRow& row) {
+        finder.AddVenue(*now.RowOf(row), now.LineOf(row));
+    });
+    finder.Finish([&now](int area) {
+        const RecordedArea* recorded = now.FindArea(area);
+        return recorded != nullptr && recorded->ListReadInFull();
+    });
+    return finder.Changes();
+}
+
 VenueRow Venue(int area, std::string_view code, std::string_view name,
                std::string_view price = "&yen;30,000～") {
     VenueRow row = test::Venue(area, code, name, price);
@@ -121,10 +136,10 @@ TEST(ChangeFinder, FindsNewGoneChangedAndUnconfirmedVenues) {
     EXPECT_EQ(cells[1].before, "¥30,000～");
 }
 
-// A run of three venues read in full.
+// A run of three venues read in full (a CSV file guards b's name from being a formula).
 std::string CompleteRecord() {
     return RecordBuilder()
-        .Area(kTokyo, {Venue(kTokyo, "a", "迎賓館"), Venue(kTokyo, "b", "ホテル")})
+        .Area(kTokyo, {Venue(kTokyo, "a", "迎賓館"), Venue(kTokyo, "b", "=ホテル")})
         .Area(kOsaka, {Venue(kOsaka, "e", "クルーズ")})
         .Add(RunEnd{true})
         .Text();

@@ -111,4 +111,25 @@ WorkbookDump ReadWithLibreOffice(const std::filesystem::path& workbook,
                    workFolder);
 }
 
+std::string CsvFieldAsCell(std::string field) {
+    const auto guarded = [](const std::string& f) {
+        if (f.size() < 2 || f[0] != '\'') return false;
+        if (f[1] == '=' || f[1] == '@') return true;
+        return (f[1] == '+' || f[1] == '-') && f.size() > 2 && (f[2] < '0' || f[2] > '9');
+    };
+    if (guarded(field)) field.erase(0, 1);
+    std::string cell;
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const auto b = static_cast<unsigned char>(field[i]);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') continue;
+        if ((b & 0xC0) != 0x80) {  // a character starts
+            units += b >= 0xF0 ? 2 : 1;
+            if (units > 32767) break;
+        }
+        cell += field[i];
+    }
+    return cell;
+}
+
 }  // namespace kavrin::test

@@ -49,6 +49,11 @@ struct WorkbookDump {
     const DumpedSheet* Sheet(const std::string& name) const;
 };
 
+// A field of kavrin-crawl's UTF-8 CSV file as the workbook's text cell holds it: without the
+// quote mark that guards a formula, without the characters XML cannot carry, and no longer
+// than a cell holds (32,767 UTF-16 units).
+std::string CsvFieldAsCell(std::string field);
+
 WorkbookDump ReadWorkbook(const std::filesystem::path& workbook,
                           const std::filesystem::path& workFolder);
 WorkbookDump ReadWithLibreOffice(const std::filesystem::path& workbook,
