@@ -119,9 +119,9 @@ QString ComparisonText(const ComparisonOutcome& comparison) {
         case Result::NoChanges:
             return Text(texts::kNoChangesText);
         case Result::Written:
-            // Beside a CSV file; a workbook holds them on a sheet of its own.
+            // A workbook holds them on a sheet of its own; a CSV file has them beside it.
             return CountsText(comparison.counts) + '\n' +
-                   (comparison.changesFile.empty()
+                   (comparison.inOutput
                         ? Text(texts::kChangesSheetText)
                         : Text(texts::kChangesFileText).arg(PathText(comparison.changesFile)));
         case Result::CannotWrite:

@@ -23,6 +23,7 @@
 #include "tests/support/SampleSite.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/SmallDisk.h"
+#include "tests/support/WorkbookDump.h"
 
 namespace kavrin::test {
 namespace {
@@ -327,15 +328,21 @@ QString ChangeCountsText(std::map<QString, int> kinds) {
     return text;
 }
 
+// Runs exactly areas into name and returns what the end of the run said.
+QString RunAndGetSummary(WindowHarness& harness, const std::vector<int>& areas,
+                         const std::string& name) {
+    harness.dialogs->messages.clear();
+    StartOnly(harness, areas, name);
+    if (!WaitUntilIdle(harness)) return "still running";
+    const ShownMessage* done = Find(*harness.dialogs, kDoneCaption);
+    return done ? done->text : "no end message";
+}
+
 TEST(EndOfRunChanges, TheEndOfARunSaysWhatChangedSinceTheLastRunAndWhere) {
     std::unique_ptr<WindowHarness> harness;
     int port = 0;
-    const auto runAndGetSummary = [&]() -> QString {
-        harness->dialogs->messages.clear();
-        StartOnly(*harness, {kTokyo, kOsaka}, "venues.csv");
-        if (!WaitUntilIdle(*harness)) return "still running";
-        const ShownMessage* done = Find(*harness->dialogs, kDoneCaption);
-        return done ? done->text : "no end message";
+    const auto runAndGetSummary = [&] {
+        return RunAndGetSummary(*harness, {kTokyo, kOsaka}, "venues.csv");
     };
     const fs::path changesFile = "venues_変更.csv";
     {
@@ -365,6 +372,37 @@ TEST(EndOfRunChanges, TheEndOfARunSaysWhatChangedSinceTheLastRunAndWhere) {
     ASSERT_GT(kinds.at(QString::fromUtf8("未確認")), 0);
     EXPECT_TRUE(summary.contains('\n' + ChangeCountsText(kinds) + '\n')) << summary.toStdString();
     EXPECT_TRUE(summary.contains('\n' + kContinue + '\n')) << summary.toStdString();
+}
+
+// A workbook holds its changes on its sheet "変更": the end of the run says so.
+TEST(EndOfRunChanges, AWorkbooksChangesAreOnItsOwnSheet) {
+    std::unique_ptr<WindowHarness> harness;
+    int port = 0;
+    const auto runAndGetSummary = [&] {
+        return RunAndGetSummary(*harness, {kTokyo}, "venues.xlsx");
+    };
+    {
+        const SampleSite first({"--venues-per-area", "10"});
+        port = first.Port();
+        harness = Window(first);
+        runAndGetSummary();
+    }
+    const SampleSite later(
+        {"--venues-per-area", "10", "--edition", "2", "--port", std::to_string(port)});
+    const QString summary = runAndGetSummary();
+    const auto dump = ReadWorkbook(harness->folder / "venues.xlsx", harness->folder.Path());
+    ASSERT_TRUE(dump.error.empty()) << dump.error;
+    const DumpedSheet* changes = dump.Sheet("変更");
+    ASSERT_NE(changes, nullptr);
+    std::map<QString, int> kinds;
+    for (int row = 2; row <= changes->Rows(); ++row)
+        ++kinds[QString::fromStdString(changes->Value(row, 1))];
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_TRUE(summary.contains('\n' + ChangeCountsText(kinds) +
+                                 QString::fromUtf8("\n変更の一覧: このブックのシート「変更」\n")))
+        << summary.toStdString();
+    EXPECT_FALSE(fs::exists(harness->folder / "venues_変更.csv"));
+    EXPECT_FALSE(fs::exists(harness->folder / "venues_変更.xlsx"));
 }
 
 // A full disk under the record ends the run: that is never told as a completed run.

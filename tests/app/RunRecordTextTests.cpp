@@ -18,6 +18,7 @@ TEST(ComparisonText, SaysWhereTheChangesAreOrWhyThereWasNoComparison) {
     ComparisonOutcome inWorkbook;
     inWorkbook.result = Result::Written;
     inWorkbook.counts = {1, 0, 2, 0};
+    inWorkbook.inOutput = true;
 
     ComparisonOutcome notWritten;
     notWritten.result = Result::CannotWrite;
