@@ -14,6 +14,7 @@
 #include "crawl/CsvReader.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/RequestLog.h"
 #include "tests/support/SampleSite.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
@@ -24,6 +25,7 @@ namespace {
 
 using test::ChildProcess;
 using test::ReadBytes;
+using test::RequestCounts;
 using test::SampleSite;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -71,15 +73,6 @@ private:
     test::TempFolder folder_;
     std::error_code ignored_;
 };
-
-// Requests per target in a sample site's request log ("GET /target 200").
-std::map<std::string, int> RequestCounts(const std::string& log, std::size_t from = 0) {
-    std::map<std::string, int> counts;
-    std::istringstream in(log.substr(from));
-    for (std::string method, target, status; in >> method >> target >> status;)
-        ++counts[target.substr(0, target.find('?'))];
-    return counts;
-}
 
 // An output a resumed run must write exactly as one uninterrupted run: its name, the options
 // that choose it, and what of it is compared.
