@@ -9,17 +9,48 @@
 
 namespace kavrin {
 
-bool QtDialogs::MessageBox(const QString& text, const QString& caption, MessageStyle style) {
-    const bool question = style != MessageStyle::Notice;
-    QMessageBox box(question ? QMessageBox::Question : QMessageBox::Information, caption, text,
-                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent_);
-    box.setDefaultButton(style == MessageStyle::QuestionDefaultNo ? QMessageBox::No
-                         : question                               ? QMessageBox::Yes
-                                                                  : QMessageBox::Ok);
-    if (question) box.setEscapeButton(QMessageBox::No);
+namespace {
+
+// Every box of the window: application-modal and on top, like the others.
+QMessageBox::StandardButton ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                    const QString& text, QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton,
+                                    QMessageBox::StandardButton escapeButton) {
+    QMessageBox box(icon, caption, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    box.setEscapeButton(escapeButton);
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    return box.exec() == QMessageBox::Yes;
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
+bool QtDialogs::MessageBox(const QString& text, const QString& caption, MessageStyle style) {
+    if (style == MessageStyle::Notice) {
+        ShowBox(parent_, QMessageBox::Information, caption, text, QMessageBox::Ok, QMessageBox::Ok,
+                QMessageBox::Ok);
+        return false;
+    }
+    const auto defaultButton =
+        style == MessageStyle::QuestionDefaultNo ? QMessageBox::No : QMessageBox::Yes;
+    return ShowBox(parent_, QMessageBox::Question, caption, text,
+                   QMessageBox::Yes | QMessageBox::No, defaultButton,
+                   QMessageBox::No) == QMessageBox::Yes;
+}
+
+// Escape, or closing the box, calls the whole thing off.
+Answer QtDialogs::YesNoCancel(const QString& text, const QString& caption) {
+    switch (ShowBox(parent_, QMessageBox::Question, caption, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
+                    QMessageBox::Cancel)) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
 }
 
 QString QtDialogs::SaveFileName(const QString& title, const QString& filter,

@@ -15,6 +15,9 @@ enum class MessageStyle {
     QuestionDefaultNo,  // Yes/No, question icon, No the default
 };
 
+// The answers to a question that can also be called off.
+enum class Answer { Yes, No, Cancel };
+
 // Why a typed text cannot be taken, or an empty string when it can.
 using TextCheck = std::function<QString(const QString&)>;
 
@@ -26,6 +29,8 @@ public:
 
     // True only when the user chose Yes.
     virtual bool MessageBox(const QString& text, const QString& caption, MessageStyle style) = 0;
+    // Yes, No or Cancel, question icon, Yes the default; closing the box is Cancel.
+    virtual Answer YesNoCancel(const QString& text, const QString& caption) = 0;
     // The chosen path, or an empty string when the dialog was cancelled. filter lists the file
     // types, parted by ";;"; selectedFilter is the one the dialog opens with, and the one the
     // user chose when it returns.
@@ -45,6 +50,7 @@ public:
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
 
     bool MessageBox(const QString& text, const QString& caption, MessageStyle style) override;
+    Answer YesNoCancel(const QString& text, const QString& caption) override;
     QString SaveFileName(const QString& title, const QString& filter, const QString& defaultName,
                          QString& selectedFilter) override;
     bool OpenFile(const QString& path) override;

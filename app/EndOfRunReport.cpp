@@ -10,7 +10,9 @@
 #include "app/DurationText.h"
 #include "app/FetchFailureText.h"
 #include "app/PartFileText.h"
+#include "app/RunRecordText.h"
 #include "app/WindowTexts.h"
+#include "common/text/SystemErrorText.h"
 #include "crawl/Catalog.h"
 
 namespace kavrin {
@@ -64,7 +66,16 @@ bool EndOfRunReport::ReportFailures(const EndedRun& run) {
     }
     // The rows of a file that failed are not kept: neither completion nor "nothing found".
     if (outcome.csvWriteFailed) {
-        Tell(Lines({Text(texts::kWriteFailedText).arg(run.outputPath), EarlierFileText(run)}));
+        Tell(Lines({Text(texts::kWriteFailedText).arg(run.outputPath), EarlierFileText(run),
+                    ContinueText(run)}));
+        return false;
+    }
+    // The run was ended where its record could take no more; its rows are kept as a cancelled
+    // run's, and it can be continued once there is room again.
+    if (outcome.record.writeError != 0 && !Settled(run, OutputFate::PartKept)) {
+        Tell(Lines({Text(texts::kRecordWriteFailedText)
+                        .arg(QString::fromStdString(SystemErrorText(outcome.record.writeError))),
+                    KeptRowsText(run), ContinueText(run)}));
         return false;
     }
     if (!run.cancelled) ReportFetchFailures(outcome, run.siteRoot);
@@ -126,12 +137,47 @@ void EndOfRunReport::ReportIncompleteAreas(const std::vector<IncompleteArea>& ar
     if (!parts.isEmpty()) Tell(parts.join(QStringLiteral("\n\n")));
 }
 
+QString EndOfRunReport::KeptRowsText(const EndedRun& run) const {
+    if (!run.settled) {
+        // The window did not wait for the worker to stop: its rows are settled when it has.
+        return Text(texts::kCancelledPendingText).arg(run.outputPath);
+    }
+    if (Settled(run, OutputFate::Replaced)) {
+        return Text(texts::kCancelledRowsText).arg(QString::number(RowsOf(run)), run.outputPath);
+    }
+    return Lines({Text(texts::kCancelledNoRowsText), EarlierFileText(run)});
+}
+
+QString EndOfRunReport::ContinueText(const EndedRun& run) const {
+    if (!run.outcome || !run.outcome->record.continuable) return {};
+    const RunOutcome& outcome = *run.outcome;
+    const bool unfinished = run.cancelled || outcome.terminated || outcome.Incomplete() ||
+                            outcome.csvWriteFailed || outcome.record.writeError != 0;
+    return unfinished ? Text(texts::kContinueText) : QString();
+}
+
+QString EndOfRunReport::RecordLines(const EndedRun& run) const {
+    if (!run.outcome) return {};
+    const RecordOutcome& record = run.outcome->record;
+    QString resumed;
+    if (record.resumed) {
+        resumed = Text(texts::kResumedRowsText)
+                      .arg(QString::number(record.rowsFromRecord),
+                           QString::number(RowsOf(run) - record.rowsFromRecord));
+    }
+    const QString notKept =
+        record.problem ? Text(texts::kNoRecordKeptText).arg(RecorderProblemText(*record.problem))
+                       : QString();
+    return Lines({resumed, ComparisonText(run.outcome->comparison), ContinueText(run), notKept});
+}
+
 void EndOfRunReport::ReportCompleted(const EndedRun& run) {
     QApplication::beep();
     QApplication::alert(&window_, 0);
     const QString summary =
-        Text(texts::kDoneSummaryText)
-            .arg(QString::number(RowsOf(run)), run.outputPath, DurationText(run.elapsed));
+        Lines({Text(texts::kDoneSummaryText)
+                   .arg(QString::number(RowsOf(run)), run.outputPath, DurationText(run.elapsed)),
+               RecordLines(run)});
     if (!dialogs_.MessageBox(summary + QStringLiteral("\n\n") + Text(texts::kDoneText),
                              Text(texts::kDoneCaption), MessageStyle::QuestionDefaultNo)) {
         return;
@@ -153,17 +199,8 @@ void EndOfRunReport::ReportNothingFound(const EndedRun& run) {
 }
 
 void EndOfRunReport::ReportCancelled(const EndedRun& run) {
-    QString kept;
-    if (!run.settled) {
-        // The window did not wait for the worker to stop: its rows are settled when it has.
-        kept = Text(texts::kCancelledPendingText).arg(run.outputPath);
-    } else if (Settled(run, OutputFate::Replaced)) {
-        kept = Text(texts::kCancelledRowsText).arg(QString::number(RowsOf(run)), run.outputPath);
-    } else {
-        kept = Lines({Text(texts::kCancelledNoRowsText), EarlierFileText(run)});
-    }
-    dialogs_.MessageBox(Lines({Text(texts::kCancelledText), kept}), Text(texts::kCancelledCaption),
-                        MessageStyle::Notice);
+    dialogs_.MessageBox(Lines({Text(texts::kCancelledText), KeptRowsText(run), RecordLines(run)}),
+                        Text(texts::kCancelledCaption), MessageStyle::Notice);
 }
 
 }  // namespace kavrin

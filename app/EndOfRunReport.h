@@ -36,13 +36,15 @@ public:
     // failure, or the rows could not take the chosen file's place): then nothing else is
     // reported.
     bool ReportFailures(const EndedRun& run);
-    // The rows written, the file and the time taken, then M6 after a beep and the window's
-    // flash; Yes opens the file, or shows M7 when it is gone, or says that no program opens it.
+    // The rows written, the file and the time taken (and what the run record adds: below),
+    // then M6 after a beep and the window's flash; Yes opens the file, or shows M7 when it is
+    // gone, or says that no program opens it.
     void ReportCompleted(const EndedRun& run);
     // M8 for a run that got everything and found nothing; a run that did not get everything
     // says that nothing could be fetched, and that the earlier file was kept.
     void ReportNothingFound(const EndedRun& run);
-    // How many complete rows were kept and where, or that the earlier file was kept.
+    // How many complete rows were kept and where, or that the earlier file was kept, and what
+    // the run record adds.
     void ReportCancelled(const EndedRun& run);
 
 private:
@@ -50,6 +52,14 @@ private:
     void ReportIncompleteAreas(const std::vector<IncompleteArea>& areas);
     // "以前のファイルはそのまま残してあります：…" when the earlier file was kept; else empty.
     QString EarlierFileText(const EndedRun& run) const;
+    // What became of the rows of a run that was ended before its end.
+    QString KeptRowsText(const EndedRun& run) const;
+    // That starting the same selection to the same file continues the run: for a run that
+    // ended before its end or left pages unread, when its record holds it; else empty.
+    QString ContinueText(const EndedRun& run) const;
+    // What the record adds to the end of a run, a line each: where a continued run's rows came
+    // from, what changed since the last run, how to continue, and why no record was kept.
+    QString RecordLines(const EndedRun& run) const;
     void Tell(const QString& text);
 
     Dialogs& dialogs_;

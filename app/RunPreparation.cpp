@@ -4,6 +4,8 @@
 
 #include "app/Dialogs.h"
 #include "app/PartFileText.h"
+#include "app/ResumeQuestion.h"
+#include "app/RunRecordText.h"
 #include "app/SettingProblemText.h"
 #include "app/SiteRootQuestion.h"
 #include "app/WindowTexts.h"
@@ -33,19 +35,42 @@ std::optional<PreparedRun> RunPreparation::Prepare(const AreaSelection& areas,
     if (!settings) return std::nullopt;
     const QString outputPath = outputFile_.Choose();
     if (outputPath.isEmpty()) return std::nullopt;
+    settings->format = FormatOfName(outputPath.toStdString());
+    settings->finalOutputPath = QFile::encodeName(outputPath).toStdString();
+    // Every run keeps its record, so that a stopped run can be continued and the next run can
+    // say what changed.
+    settings->recordsHome = RecordsHome();
+    // Asked before anything is made: Cancel leaves no trace.
+    const RunStart start = ResumeQuestion(dialogs_).Ask(*settings);
+    if (start == RunStart::Cancelled) return std::nullopt;
+
     PartFileFailure failure;
-    auto part = PartFile::Create(QFile::encodeName(outputPath).toStdString(), failure);
+    auto part = PartFile::Create(settings->finalOutputPath, failure);
     if (!part) {
         Tell(PartFileFailureText(failure));
         return std::nullopt;
     }
-    settings->format = FormatOfName(outputPath.toStdString());
-    settings->finalOutputPath = QFile::encodeName(outputPath).toStdString();
     settings->outputPath = part->Path().string();
-    // Every run keeps its record, so that a stopped run can be continued and the next run can
-    // say what changed.
-    settings->recordsHome = RecordsHome();
-    return PreparedRun{std::move(*settings), outputPath, std::move(part)};
+    PreparedRun run{std::move(*settings), outputPath, std::move(part), nullptr};
+    if (start == RunStart::Continue) {
+        // The part file goes with the refused run.
+        run.continued = ContinuedRecord(run.settings);
+        if (!run.continued) return std::nullopt;
+    }
+    return run;
+}
+
+// The record was read for the question; taking it on can still fail (another run took the
+// record meanwhile, or it cannot be written).
+std::unique_ptr<RunRecorder> RunPreparation::ContinuedRecord(const CrawlSettings& settings) {
+    RecorderProblem problem;
+    auto recorder =
+        RunRecorder::Resume(settings.recordsHome, RecordedSettingsOf(settings), problem);
+    if (!recorder) {
+        Tell(Text(texts::kResumeFailedText).arg(RecorderProblemText(problem)));
+        return nullptr;
+    }
+    return std::make_unique<RunRecorder>(std::move(*recorder));
 }
 
 std::optional<CrawlSettings> RunPreparation::CheckedSettings() {

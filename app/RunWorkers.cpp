@@ -31,7 +31,8 @@ void RunWorkers::JoinAndSettle(Run& run) {
     Settle(run, run.thread->Outcome());
 }
 
-TMyThread& RunWorkers::Start(CrawlSettings settings, PartFile part, std::filesystem::path output) {
+TMyThread& RunWorkers::Start(CrawlSettings settings, PartFile part, std::filesystem::path output,
+                             std::unique_ptr<RunRecorder> continued) {
     // A worker given up on by an early end may still be stuck; it is detached and goes on to
     // its end beside the new one, so the start never waits for it.
     JoinFinished();
@@ -39,9 +40,10 @@ TMyThread& RunWorkers::Start(CrawlSettings settings, PartFile part, std::filesys
     run.link = std::make_unique<RunLink>(display_);
     run.link->FBusy = true;  // busy from the creation of the worker
     run.link->FRowsWritten = 0;
-    run.thread = pageSource_
-                     ? std::make_unique<TMyThread>(*run.link, std::move(settings), pageSource_())
-                     : std::make_unique<TMyThread>(*run.link, std::move(settings));
+    // Without a page source of its own the worker fetches over HTTP.
+    run.thread =
+        std::make_unique<TMyThread>(*run.link, std::move(settings),
+                                    pageSource_ ? pageSource_() : nullptr, std::move(continued));
     run.part = std::make_unique<PartFile>(std::move(part));
     run.output = std::move(output);
     run.thread->Start();

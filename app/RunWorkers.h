@@ -11,6 +11,7 @@
 #include "crawl/PageSource.h"
 #include "crawl/PartFile.h"
 #include "crawl/SettleOutput.h"
+#include "crawl/record/RunRecorder.h"
 
 namespace kavrin {
 
@@ -33,9 +34,11 @@ public:
     RunWorkers& operator=(const RunWorkers&) = delete;
 
     // Starts the worker of a new run writing into part (settings.outputPath), which is to
-    // replace output; counted busy from now until its end-of-run call. Throws what the worker's
-    // creation throws; no run is current then, and the part file is gone.
-    TMyThread& Start(CrawlSettings settings, PartFile part, std::filesystem::path output);
+    // replace output; continued: the record of the run it continues, none for a fresh run.
+    // Counted busy from now until its end-of-run call. Throws what the worker's creation
+    // throws; no run is current then, and the part file is gone.
+    TMyThread& Start(CrawlSettings settings, PartFile part, std::filesystem::path output,
+                     std::unique_ptr<RunRecorder> continued);
 
     // The current run (main thread).
     bool Busy() const;

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <system_error>
+#include <string>
 #include <utility>
 
 namespace kavrin {
@@ -20,20 +20,15 @@ bool IsPrivateFolderOfOurs(const std::filesystem::path& folder) {
            (info.st_mode & 077) == 0;
 }
 
-// The failure text: what was tried, on which path, and the system's reason.
-std::string Failure(std::string_view what, const std::filesystem::path& path, int error) {
-    return std::string(what) + " " + path.string() + ": " + std::generic_category().message(error);
-}
-
-SingleInstance::Attempt Failed(std::string text) {
+SingleInstance::Attempt Failed(LockFailure failure) {
     SingleInstance::Attempt attempt;
-    attempt.failure = std::move(text);
+    attempt.failure = std::move(failure);
     return attempt;
 }
 
 struct Folder {
     std::filesystem::path path;  // empty when there is none
-    std::string failure;         // then: why
+    LockFailure failure;         // then: why
 };
 
 Folder FindRuntimeFolder() {
@@ -44,10 +39,10 @@ Folder FindRuntimeFolder() {
     // A shared /tmp: someone else may have made the folder first, so check what we got.
     const std::filesystem::path folder = "/tmp/kavrin-" + std::to_string(getuid());
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        return {{}, Failure("cannot create folder", folder, errno)};
+        return {{}, {LockFailure::Step::CreateFolder, folder, errno}};
     }
     if (!IsPrivateFolderOfOurs(folder)) {
-        return {{}, "folder " + folder.string() + " is not a private folder of this user"};
+        return {{}, {LockFailure::Step::FolderNotPrivate, folder, 0}};
     }
     return {folder, {}};
 }
@@ -69,7 +64,7 @@ SingleInstance::Attempt SingleInstance::AcquireIn(const std::filesystem::path& f
     const auto path = folder / (std::string(name) + ".lock");
     // O_NOFOLLOW: a lock file planted as a link would let others decide what we open.
     UniqueFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!fd.Valid()) return Failed(Failure("cannot open lock file", path, errno));
+    if (!fd.Valid()) return Failed({LockFailure::Step::OpenFile, path, errno});
     if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         if (error == EWOULDBLOCK) {
@@ -77,7 +72,7 @@ SingleInstance::Attempt SingleInstance::AcquireIn(const std::filesystem::path& f
             held.heldElsewhere = true;
             return held;
         }
-        return Failed(Failure("cannot lock", path, error));
+        return Failed({LockFailure::Step::Lock, path, error});
     }
     Attempt taken;
     taken.lock = SingleInstance(std::move(fd));

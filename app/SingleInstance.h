@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -34,10 +33,24 @@ private:
     UniqueFd fd_;
 };
 
+// Why the lock could not be taken, when not because another copy holds it; the window words
+// it.
+struct LockFailure {
+    enum class Step {
+        CreateFolder,      // the private folder in /tmp could not be made (error)
+        FolderNotPrivate,  // what stands there is no private folder of this user's
+        OpenFile,          // the lock file could not be opened or made (error)
+        Lock,              // it could not be locked (error)
+    };
+    Step step = Step::OpenFile;
+    std::filesystem::path path;
+    int error = 0;
+};
+
 struct SingleInstance::Attempt {
     std::optional<SingleInstance> lock;
-    bool heldElsewhere = false;  // another process (or another holder in this one) has it
-    std::string failure;         // otherwise: what could not be done, the path and the reason
+    bool heldElsewhere = false;          // another process (or another holder in this one) has it
+    std::optional<LockFailure> failure;  // otherwise: what could not be done, where and why
 
     explicit operator bool() const { return lock.has_value(); }
 };

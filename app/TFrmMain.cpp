@@ -169,7 +169,8 @@ void TFrmMain::StartWorker(PreparedRun run) {
     runSiteRoot_ = run.settings.siteRoot;
     try {
         FThread = &workers_.Start(std::move(run.settings), std::move(*run.part),
-                                  QFile::encodeName(run.outputPath).toStdString());
+                                  QFile::encodeName(run.outputPath).toStdString(),
+                                  std::move(run.continued));
     } catch (const std::exception& error) {
         FThread = nullptr;
         RunOutcome failed;

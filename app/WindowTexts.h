@@ -85,6 +85,55 @@ inline constexpr auto kPartKeptText =
     "残してあります：\n%4";
 inline constexpr auto kOutputNowText = "保存先が%1になっています";
 
+// A run whose record shows it stopped before its end (stopped, or pages left unread): it can
+// be continued, and a run that continued one says where its rows came from.
+inline constexpr auto kResumeCaption = "再開確認";
+inline constexpr auto kResumeText =
+    "前回の取得は途中で終了しています（%1件取得済み）。続きから再開しますか？";
+inline constexpr auto kResumeFailedText = "前回の取得の続きを始められませんでした。\n%1";
+inline constexpr auto kContinueText =
+    "同じ都道府県・条件のまま同じファイルを指定して取得を開始すると、続きから再開できます。";
+inline constexpr auto kResumedRowsText = "内訳: 前回の記録から %1 件、今回の取得 %2 件";
+
+// What changed since the last run of the same file.
+inline constexpr auto kChangesText = "前回からの変更: %1";
+inline constexpr auto kChangeCountsText = "新規 %1件、掲載終了 %2件、変更 %3件";
+inline constexpr auto kUnconfirmedCountText = "、未確認 %1件";
+inline constexpr auto kChangesFileText = "変更の一覧: %1";
+inline constexpr auto kChangesSheetText = "変更の一覧: このブックのシート「変更」";
+inline constexpr auto kNoChangesText = "前回からの変更: なし";
+inline constexpr auto kChangesNotWrittenText = "変更の一覧を %1 に書き込めませんでした。";
+inline constexpr auto kChangesNotWrittenWhyText = "変更の一覧を %1 に書き込めませんでした（%2）。";
+inline constexpr auto kNotComparedText = "前回の取得とは比較していません：%1";
+inline constexpr auto kCompareFileUnusableText = "比較するファイルを使えません";
+inline constexpr auto kOtherSiteRootText = "接続先が前回（%1）と異なります";
+inline constexpr auto kOtherAreasText = "都道府県が前回（%1）と異なります";
+inline constexpr auto kOtherCategoriesText = "式場の形式・条件が前回（%1）と異なります";
+inline constexpr auto kOtherVersionText =
+    "前回はバージョン %1 で取得しています（このバージョンは %2）";
+
+// The run's record (in the user's state folder) and why it could not be kept or read.
+inline constexpr auto kNoRecordKeptText = "実行記録を残せませんでした：%1";
+inline constexpr auto kRecordWriteFailedText =
+    "実行記録の書き込みに失敗したため、取得を途中で終了しました（%1）。";
+inline constexpr auto kRecordNoHomeText = "実行記録を置くホームフォルダーが分かりません";
+inline constexpr auto kRecordFolderFailedText = "記録フォルダー %1 を使えません（%2）";
+inline constexpr auto kRecordNotAFolderText =
+    "%1 はフォルダーではありません（リンクかファイルがあります）";
+inline constexpr auto kRecordFolderNotOursText = "記録フォルダー %1 は他のユーザーのものです";
+inline constexpr auto kRecordFolderNotPrivateText =
+    "記録フォルダー %1 は他のユーザーも開ける設定です（0700 にしてください）";
+inline constexpr auto kRecordFolderInUseText = "記録フォルダー %1 は別の取得が使用中です";
+inline constexpr auto kRecordCannotWriteText = "実行記録を書き込めません（%1）";
+inline constexpr auto kRecordMissingText = "前回の取得の記録がありません";
+inline constexpr auto kRecordUnreadableText = "記録 %1 を読み込めません（%2）";
+inline constexpr auto kRecordTooLargeText = "記録 %1 は実行記録としては大きすぎます";
+inline constexpr auto kRecordNotARecordText = "%1 は実行記録ではありません";
+inline constexpr auto kRecordUnknownFormatText =
+    "記録 %1 はこのバージョンでは読めない形式（%2）です";
+inline constexpr auto kRecordDamagedText = "記録 %1 の %2 行目が壊れています";
+inline constexpr auto kRecordOtherOutputText = "見つかった記録は別のファイル %1 のものです";
+
 // Why the chosen file cannot be written (the run does not start).
 inline constexpr auto kPartCreateFailedText = "出力ファイルを作成できませんでした。\n%1\n%2";
 inline constexpr auto kLinkNotFollowedText =
@@ -134,6 +183,17 @@ inline constexpr auto kUnreadListText =
 inline constexpr auto kShortfallText =
     "次の都道府県では、表示された件数の一部しか取得できませんでした：%1";
 inline constexpr auto kShortfallLine = "%1（%2件中%3件）";
+
+// The program's start: the lock that keeps to one copy per user.
+inline constexpr auto kLockFailedText =
+    "起動を確認するためのロックファイルを用意できませんでした。\n%1";
+inline constexpr auto kLockFolderFailedText = "フォルダー %1 を作成できません（%2）";
+inline constexpr auto kLockFolderNotPrivateText =
+    "フォルダー %1 はこのユーザー専用のフォルダーではありません";
+inline constexpr auto kLockFileFailedText = "ロックファイル %1 を開けません（%2）";
+inline constexpr auto kLockTakeFailedText = "ロックファイル %1 をロックできません（%2）";
+// The window itself failed (what the failure says follows, as it came).
+inline constexpr auto kWindowFailedText = "予期しないエラーのため終了します。\n%1";
 
 // The address dialog.
 inline constexpr auto kSiteRootTitle = "接続先の設定";

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -12,26 +13,26 @@
 #include <string_view>
 
 #include "app/HelpText.h"
+#include "app/LockFailureText.h"
 #include "app/QtTranslations.h"
 #include "app/SignalBridge.h"
 #include "app/SingleInstance.h"
 #include "app/TFrmMain.h"
+#include "app/TerminalText.h"
 #include "app/WindowRaiser.h"
+#include "app/WindowTexts.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/SettingsLocation.h"
 #include "common/settings/SiteRoot.h"
-#include "common/text/SystemErrorText.h"
 #include "common/text/UserLanguage.h"
 
 namespace {
 
-constexpr auto kTitle = "カヴリン結婚式場情報取得ソフト";
-constexpr auto kLockFailedText = "起動を確認するためのロックファイルを用意できませんでした。\n%1";
-
 // A stop signal closes the box as an answer would: outside the main loop, quitting the
 // application would not end the box's own loop.
 void ShowError(const QString& message, kavrin::SignalBridge& stopSignals) {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kTitle), message, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, kavrin::Text(kavrin::texts::kTitle), message,
+                    QMessageBox::Ok);
     QObject::connect(&stopSignals, &kavrin::SignalBridge::stopRequested, &box,
                      [&box] { box.done(QMessageBox::Ok); });
     box.exec();
@@ -54,16 +55,17 @@ std::optional<std::string> SiteRootArgument(int argc, char* argv[]) {
 
 // Saves a valid address as SiteRoot; false, with a message on stderr, otherwise.
 bool SaveSiteRoot(const std::string& given) {
-    const auto valid = kavrin::ValidSiteRoot(given);
-    if (!valid) {
-        std::cerr << "kavrin: --site-root: \"" << given << "\" is not a site address ("
-                  << kavrin::kSiteRootForm << ")\n";
+    const auto checked = kavrin::CheckSiteRoot(given);
+    if (!checked.Valid()) {
+        std::cerr << kavrin::SiteRootRefusedText(kavrin::EnvironmentSelectsJapanese(), given,
+                                                 checked.fault);
         return false;
     }
     const auto path = kavrin::SettingsFilePath();
     if (!kavrin::EnsureSettingsFolder(path) ||
-        !kavrin::IniFile(path).WriteString(kavrin::kConfigSection, kavrin::kSiteRootKey, *valid)) {
-        std::cerr << "kavrin: cannot save SiteRoot in " << path.string() << "\n";
+        !kavrin::IniFile(path).WriteString(kavrin::kConfigSection, kavrin::kSiteRootKey,
+                                           checked.address)) {
+        std::cerr << kavrin::SiteRootNotSavedText(kavrin::EnvironmentSelectsJapanese(), path);
         return false;
     }
     return true;
@@ -75,7 +77,7 @@ bool PrintAnswer(const std::string& text) {
     std::cout << text << std::flush;
     if (std::cout) return true;
     const int error = errno;
-    std::cerr << "kavrin: write error: " << kavrin::SystemErrorText(error) << "\n";
+    std::cerr << kavrin::WriteErrorText(kavrin::EnvironmentSelectsJapanese(), error);
     return false;
 }
 
@@ -99,7 +101,7 @@ std::optional<int> AnswerInfoOption(int argc, char* argv[]) {
 
 void SetUpApplication() {
     QApplication::setApplicationName(QStringLiteral("kavrin"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kTitle));
+    QApplication::setApplicationDisplayName(kavrin::Text(kavrin::texts::kTitle));
     // Wayland finds the icon and the launcher entry through the desktop file's name.
     QGuiApplication::setDesktopFileName(QStringLiteral("kavrin"));
     QIcon icon;
@@ -112,6 +114,9 @@ void SetUpApplication() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The system's reasons in the user's language from the first message on; QApplication
+    // takes the same locale later.
+    std::setlocale(LC_ALL, "");
     if (const auto answered = AnswerInfoOption(argc, argv)) return *answered;
 
     // First of all: from here on SIGTERM, SIGHUP and SIGINT end the program through the
@@ -137,10 +142,8 @@ int main(int argc, char* argv[]) {
     SetUpApplication();
     stopSignals.Listen();
 
-    if (!instance) {
-        ShowError(QString::fromUtf8(kLockFailedText)
-                      .arg(QString::fromLocal8Bit(instance.failure.c_str())),
-                  stopSignals);
+    if (instance.failure) {
+        ShowError(kavrin::LockFailureText(*instance.failure), stopSignals);
         return 1;
     }
 
@@ -153,9 +156,14 @@ int main(int argc, char* argv[]) {
         QApplication::exec();
         // Leaving the scope ends any worker still running before the lock is released.
     } catch (const std::exception& error) {
-        ShowError(QString::fromLocal8Bit(error.what()), stopSignals);
+        ShowError(kavrin::Text(kavrin::texts::kWindowFailedText)
+                      .arg(QString::fromLocal8Bit(error.what())),
+                  stopSignals);
+        return 1;
     } catch (...) {
-        ShowError(QString(), stopSignals);
+        ShowError(kavrin::Text(kavrin::texts::kWindowFailedText).arg(QString()).trimmed(),
+                  stopSignals);
+        return 1;
     }
     return 0;
 }

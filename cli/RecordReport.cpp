@@ -147,7 +147,9 @@ std::string RecorderProblemText(const RecorderProblem& problem) {
         case Reason::CannotWrite:
             return Fill(_("cannot write the run record: {1}"), {SystemErrorText(problem.error)});
         case Reason::NoRecord:
-            return Fill(_("nothing to continue: {1}"), {RecordReadText(problem.record)});
+            return Fill(_("nothing to continue: {1}"),
+                        {problem.lastRunComplete ? _("the last run of this output was complete")
+                                                 : RecordReadText(problem.record)});
         case Reason::OtherSettings:
             return Fill(_("the recorded run of this output was another run: {1}"),
                         {DifferenceText(problem.difference)});

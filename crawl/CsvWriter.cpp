@@ -1,6 +1,8 @@
 #include "crawl/CsvWriter.h"
 
+#include <fcntl.h>
 #include <stdio_ext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/text/Utf8ToAnsi.h"
@@ -12,10 +14,23 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// Opens path as fopen's "wb" would, but never through a link and never anything but a regular
+// file: the name sits in the user's output folder, which others may write to as well.
+std::FILE* OpenRegularFileForWriting(const std::string& path) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat status {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    std::FILE* const file = regular && ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!file) ::close(fd);
+    return file;
+}
+
 }  // namespace
 
 CsvWriter::CsvWriter(const std::string& path, CsvEncoding encoding)
-    : file_(std::fopen(path.c_str(), "wb")), encoding_(encoding) {
+    : file_(OpenRegularFileForWriting(path)), encoding_(encoding) {
     if (file_ && encoding_ == CsvEncoding::Utf8) Commit(kUtf8ByteOrderMark);
 }
 

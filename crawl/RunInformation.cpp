@@ -43,14 +43,19 @@ std::string IncompleteAreaText(const IncompleteArea& area) {
     return text + "）";
 }
 
-std::string IncompleteAreasText(const std::vector<IncompleteArea>& areas) {
-    if (areas.empty()) return "なし";
+// A stopped run did not reach every prefecture it was to read: "none" would pass a partial
+// workbook off as whole.
+std::string IncompleteAreasText(const RunOutcome& outcome) {
     std::string text;
-    for (const IncompleteArea& area : areas) {
+    for (const IncompleteArea& area : outcome.incompleteAreas) {
         if (!text.empty()) text += kListSeparator;
         text += IncompleteAreaText(area);
     }
-    return text;
+    if (outcome.terminated) {
+        if (!text.empty()) text += kListSeparator;
+        text += "中断した都道府県とそれ以降の都道府県";
+    }
+    return text.empty() ? "なし" : text;
 }
 
 std::string StateText(const RunOutcome& outcome) {
@@ -121,7 +126,7 @@ std::vector<InformationLine> RunInformationLines(const RunFacts& facts) {
          TickedNames<kCategoryCount>(facts.categoryTicked, kCategoryNames)},
         {"取得した式場数", std::to_string(outcome.rowsWritten)},
         {"取得できなかったページ数", std::to_string(outcome.failedPages)},
-        {"全件を取得できなかった都道府県", IncompleteAreasText(outcome.incompleteAreas)},
+        {"全件を取得できなかった都道府県", IncompleteAreasText(outcome)},
         {outcome.comparison.csvBase ? "以前のCSVファイルからの変更" : "前回の実行からの変更",
          ComparisonText(outcome.comparison)},
         {"プログラム", "Kavrin " + facts.programVersion},

@@ -3,7 +3,8 @@
 // It also prints the window's start-up time to first paint and its memory, idle and running.
 //
 //   kavrin-window-shot --site-root URL --idle idle.png --running running.png
-//                      [--save-dialog dialog.png] [--frame] [--hold SECONDS]
+//                      [--resume-question question.png] [--save-dialog dialog.png] [--frame]
+//                      [--hold SECONDS]
 //
 // The running window is photographed once the run is far enough in for the progress bar to
 // estimate the time left. --frame takes the window with the window manager's frame.
@@ -11,9 +12,12 @@
 // program (a screen reader's view of it, say) can look at it.
 //
 // The save dialog is answered with a file in a temporary folder; every question with No. With
-// --save-dialog, the real save dialog is then opened from the window's start button, as a user
-// sees it (in Japanese, in the folder of the last CSV file), photographed with its frame and
-// cancelled.
+// --resume-question, the run is then cancelled in its middle and started again into the same
+// file: the window's real question whether to continue it is photographed with its frame and
+// answered Cancel. With --save-dialog, the real save dialog is then opened from the window's
+// start button, as a user sees it (in Japanese, in the folder of the last CSV file),
+// photographed with its frame and cancelled. The runs keep their records in the temporary
+// folder.
 
 #include <unistd.h>
 #include <QAbstractItemView>
@@ -22,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -31,6 +36,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -47,7 +53,16 @@ namespace {
 class ScriptedDialogs : public kavrin::Dialogs {
 public:
     explicit ScriptedDialogs(QString output) : output_(std::move(output)) {}
-    bool MessageBox(const QString&, const QString&, kavrin::MessageStyle) override { return false; }
+
+    bool confirm = false;             // answers Yes (a cancel to be confirmed) instead of No
+    kavrin::Dialogs* real = nullptr;  // shows the Yes/No/Cancel questions, when set
+
+    bool MessageBox(const QString&, const QString&, kavrin::MessageStyle) override {
+        return confirm;
+    }
+    kavrin::Answer YesNoCancel(const QString& text, const QString& caption) override {
+        return real ? real->YesNoCancel(text, caption) : kavrin::Answer::Cancel;
+    }
     QString SaveFileName(const QString&, const QString&, const QString&, QString&) override {
         return output_;
     }
@@ -119,6 +134,44 @@ bool GrabFramed(QWidget& window, const QString& path, QRect more = {}) {
     return shot.save(path);
 }
 
+// Starts a run unless one is under way, and waits until it is in its middle: a few venues
+// into a prefecture, and far enough for the bar to estimate the time left.
+bool RunToItsMiddle(kavrin::TFrmMain& form) {
+    if (!form.btnCancel->isEnabled()) form.btnAction->click();
+    const QRegularExpression inPrefecture(QString::fromUtf8(" ([3-9]|[1-9][0-9]+)件/"));
+    return QTest::qWaitFor(
+        [&] {
+            return inPrefecture.match(form.lblStatus->text()).hasMatch() &&
+                   form.prgBar->text().contains(QString::fromUtf8("残り"));
+        },
+        60'000);
+}
+
+// Cancels the run in its middle and starts the same selection into the same file again; the
+// window's real question whether to continue it is photographed and answered Cancel.
+bool ShootResumeQuestion(kavrin::TFrmMain& form, ScriptedDialogs& dialogs, const QString& path) {
+    if (!RunToItsMiddle(form)) return false;
+    dialogs.confirm = true;
+    form.btnCancel->click();
+    const bool stopped = QTest::qWaitFor([&] { return !form.btnCancel->isEnabled(); }, 60'000);
+    dialogs.confirm = false;
+    if (!stopped) return false;
+    kavrin::QtDialogs real(&form);
+    dialogs.real = &real;
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        const auto question = [] {
+            return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        };
+        if (!QTest::qWaitFor([&] { return question() != nullptr; }, 10'000)) return;
+        saved = GrabFramed(*question(), path);
+        question()->button(QMessageBox::Cancel)->click();
+    });
+    form.btnAction->click();
+    dialogs.real = nullptr;
+    return saved;
+}
+
 // Opens the real save dialog from a window whose last file went to a folder holding a few
 // earlier lists, drops down its file types, photographs it and cancels it.
 bool ShootSaveDialog(const std::filesystem::path& folder, const QString& path) {
@@ -178,6 +231,7 @@ int main(int argc, char* argv[]) {
     const QString idlePath = Argument(args, "--idle");
     const QString runningPath = Argument(args, "--running");
     const QString dialogPath = Argument(args, "--save-dialog");
+    const QString questionPath = Argument(args, "--resume-question");
     const int holdSeconds = Argument(args, "--hold").toInt();
     const bool framed = args.contains(QStringLiteral("--frame"));
     const auto shoot = [framed](QWidget& window, const QString& path) {
@@ -187,6 +241,8 @@ int main(int argc, char* argv[]) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("kavrin-shot-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
+    // The runs' records stay in the temporary folder, out of the user's own.
+    setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
     std::ofstream(folder / "kavrin.ini", std::ios::binary)
         << "[Config]\r\nCategory=1000011000000000\r\nArea=" << std::string(12, '0') << "11"
         << std::string(33, '0') << "\r\n";
@@ -195,8 +251,9 @@ int main(int argc, char* argv[]) {
     options.settingsPath = folder / "kavrin.ini";
     options.siteRoot = siteRoot.toStdString();
     options.pause = std::chrono::milliseconds{0};
-    options.dialogs =
+    const auto dialogs =
         std::make_shared<ScriptedDialogs>(QString::fromStdString((folder / "shot.csv").string()));
+    options.dialogs = dialogs;
     options.quitApplication = [] {};
     kavrin::TFrmMain form(options);
     form.setWindowIcon(QIcon(QStringLiteral(":/kavrin/kavrin-64.png")));
@@ -211,20 +268,13 @@ int main(int argc, char* argv[]) {
     if (!idlePath.isEmpty() && !shoot(form, idlePath)) return 3;
 
     if (!runningPath.isEmpty() || holdSeconds > 0) {
-        form.btnAction->click();
-        const QRegularExpression inPrefecture(QString::fromUtf8(" ([3-9]|[1-9][0-9]+)件/"));
-        const bool midRun = QTest::qWaitFor(
-            [&] {
-                return inPrefecture.match(form.lblStatus->text()).hasMatch() &&
-                       form.prgBar->text().contains(QString::fromUtf8("残り"));
-            },
-            60'000);
-        if (!midRun) return 4;
+        if (!RunToItsMiddle(form)) return 4;
         out << "memory running: " << QString::fromStdString(ResidentMemory()).trimmed() << "\n";
         out.flush();
         if (!runningPath.isEmpty() && !shoot(form, runningPath)) return 3;
         QTest::qWait(holdSeconds * 1000);
     }
+    if (!questionPath.isEmpty() && !ShootResumeQuestion(form, *dialogs, questionPath)) return 6;
     if (!dialogPath.isEmpty()) {
         form.btnCancel->click();
         if (!ShootSaveDialog(folder, dialogPath)) return 5;

@@ -20,6 +20,10 @@ std::optional<RecordedRun> Continuable(const OutputRecords& records, RecorderPro
     if (!current.run) {
         problem.reason = RecorderProblem::Reason::NoRecord;
         problem.record = current.problem;
+        // Nothing is current because the last run was kept as complete: worth telling apart
+        // from an output that never had a run.
+        problem.lastRunComplete =
+            current.problem.kind == RecordProblem::Kind::Missing && records.ReadLast().run;
         return std::nullopt;
     }
     return std::move(current.run);

@@ -24,6 +24,7 @@ struct RecorderProblem {
     RecordProblem record;
     SettingsDifference difference;
     int error = 0;
+    bool lastRunComplete = false;  // NoRecord: the output's last run was complete
 };
 
 // The record a run keeps as it goes. A fresh run's record replaces the earlier run's record

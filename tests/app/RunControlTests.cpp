@@ -25,8 +25,6 @@ using namespace std::chrono_literals;
 
 constexpr int kTokyo = 12;
 constexpr int kOsaka = 26;
-// Generous: a run on the loopback ends far sooner; this only stops a hung test.
-constexpr int kRunLimitMs = 60'000;
 
 const QString kDoneCaption = QString::fromUtf8("処理確認");
 const QString kCancelCaption = QString::fromUtf8("中断確認");
@@ -52,34 +50,6 @@ protected:
         harness->form->show();
         QCoreApplication::processEvents();
         return harness;
-    }
-
-    static QString OutputIn(const WindowHarness& harness, const std::string& name) {
-        return QString::fromStdString((harness.folder / name).string());
-    }
-
-    static void Start(WindowHarness& harness, std::vector<int> areas, const std::string& name) {
-        for (const int area : areas)
-            harness.form->lstArea->SetChecked(area, true);
-        harness.form->lstCtgr->SetChecked(0, true);
-        harness.dialogs->saveAnswer = OutputIn(harness, name);
-        harness.form->btnAction->click();
-    }
-
-    static bool WaitUntilIdle(WindowHarness& harness) {
-        return QTest::qWaitFor([&] { return !harness.form->btnCancel->isEnabled(); }, kRunLimitMs);
-    }
-
-    // Waits until the status line shows at least one handled venue.
-    static bool WaitForVenues(WindowHarness& harness) {
-        static const QRegularExpression handled(QString::fromUtf8(" ([1-9][0-9]*)件/"));
-        return QTest::qWaitFor(
-            [&] { return handled.match(harness.form->lblStatus->text()).hasMatch(); }, kRunLimitMs);
-    }
-
-    static int CsvLines(const std::filesystem::path& path) {
-        const std::string text = ReadBytes(path);
-        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     }
 
     static SampleSite* site;
@@ -337,10 +307,13 @@ TEST_F(SiteRuns, CancelAnsweredNoGoesOnThenYesSaysHowManyRowsWereKeptAndWhere) {
     const int lines = CsvLines(harness->folder / "cancel.csv");
     EXPECT_GT(lines, 1);
     EXPECT_LT(lines, 1 + 48);
+    // ... and that starting it again continues it.
     EXPECT_EQ(harness->dialogs->messages[2].text,
               QString::fromUtf8("取得処理を中断しました。\n完了した %1 件を保存しました：\n")
                       .arg(lines - 1) +
-                  OutputIn(*harness, "cancel.csv"));
+                  OutputIn(*harness, "cancel.csv") +
+                  QString::fromUtf8("\n同じ都道府県・条件のまま同じファイルを指定して取得を開始"
+                                    "すると、続きから再開できます。"));
     EXPECT_EQ(harness->dialogs->messages[2].style, MessageStyle::Notice);
     EXPECT_TRUE(harness->form->btnAction->isEnabled());
     EXPECT_EQ(harness->quitCalls, 0);

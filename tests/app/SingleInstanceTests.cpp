@@ -7,12 +7,13 @@
 #include <QTest>
 
 #include <cerrno>
-#include <system_error>
 #include <utility>
 
 #include "app/HelpText.h"
+#include "app/LockFailureText.h"
 #include "app/SingleInstance.h"
 #include "common/settings/IniFile.h"
+#include "common/text/SystemErrorText.h"
 #include "tests/app/WindowTestKit.h"
 
 namespace kavrin::test {
@@ -25,7 +26,7 @@ TEST(SingleInstance, OnlyOneHolderUntilItIsReleased) {
     const auto second = SingleInstance::AcquireIn(folder.Path(), "Kavrin_Search");
     EXPECT_FALSE(second);
     EXPECT_TRUE(second.heldElsewhere);
-    EXPECT_EQ(second.failure, "");
+    EXPECT_FALSE(second.failure);
     EXPECT_TRUE(SingleInstance::AcquireIn(folder.Path(), "Other_Name"));
 
     auto moved = std::move(*first.lock);
@@ -47,12 +48,19 @@ TEST(SingleInstance, FailuresOtherThanAHeldLockSayWhy) {
         EXPECT_FALSE(attempt->heldElsewhere);
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere"));
-    const auto lockPath = (folder / "Kavrin_Search.lock").string();
-    EXPECT_EQ(link.failure,
-              "cannot open lock file " + lockPath + ": " + std::generic_category().message(ELOOP));
-    EXPECT_EQ(missing.failure, "cannot open lock file " +
-                                   (folder / "missing" / "Kavrin_Search.lock").string() + ": " +
-                                   std::generic_category().message(ENOENT));
+    const auto lockPath = folder / "Kavrin_Search.lock";
+    ASSERT_TRUE(link.failure && missing.failure);
+    EXPECT_EQ(link.failure->step, LockFailure::Step::OpenFile);
+    EXPECT_EQ(link.failure->path, lockPath);
+    EXPECT_EQ(link.failure->error, ELOOP);
+    EXPECT_EQ(missing.failure->path, folder / "missing" / "Kavrin_Search.lock");
+    EXPECT_EQ(missing.failure->error, ENOENT);
+    // The window's message, in its own words, names the file and gives the system's reason.
+    EXPECT_EQ(LockFailureText(*link.failure),
+              QString::fromUtf8("起動を確認するためのロックファイルを用意できませんでした。\n"
+                                "ロックファイル %1 を開けません（%2）")
+                  .arg(QString::fromStdString(lockPath.string()),
+                       QString::fromStdString(SystemErrorText(ELOOP))));
 }
 
 // Without a session bus there is nobody to ask to raise the window: the second copy just ends.
@@ -101,13 +109,29 @@ TEST(SiteRootOption, SavesAValidAddressAndOpensTheWindow) {
     environment.insert("XDG_CONFIG_HOME", QString::fromStdString((folder / "config").string()));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
 
-    QProcess bad;
-    bad.setProcessEnvironment(environment);
-    bad.start(QString::fromStdString(program.string()), {"--site-root", "ftp://venues.test"});
-    ASSERT_TRUE(bad.waitForFinished(20'000));
-    EXPECT_EQ(bad.exitCode(), 2);
-    EXPECT_TRUE(bad.readAllStandardError().contains("ftp://venues.test"));
-    EXPECT_FALSE(std::filesystem::exists(settings));
+    // Refused in the language --help speaks, with the reason.
+    const struct {
+        const char* locale;
+        const char* said;
+    } refusals[] = {
+        {"C",
+         "kavrin: --site-root: \"ftp://venues.test\" is not a site address: it does not start "
+         "with http:// or https://\n"},
+        {"ja_JP.UTF-8",
+         "kavrin: --site-root: 「ftp://venues.test」はサイトのアドレスではありません: http:// "
+         "または https:// で始まっていません\n"},
+    };
+    for (const auto& refusal : refusals) {
+        QProcess bad;
+        auto badEnvironment = environment;
+        badEnvironment.insert("LC_ALL", refusal.locale);
+        bad.setProcessEnvironment(badEnvironment);
+        bad.start(QString::fromStdString(program.string()), {"--site-root", "ftp://venues.test"});
+        ASSERT_TRUE(bad.waitForFinished(20'000));
+        EXPECT_EQ(bad.exitCode(), 2);
+        EXPECT_EQ(QString::fromUtf8(bad.readAllStandardError()), QString::fromUtf8(refusal.said));
+        EXPECT_FALSE(std::filesystem::exists(settings));
+    }
 
     QProcess good;
     good.setProcessEnvironment(environment);
@@ -161,6 +185,17 @@ TEST(ProgramStart, HelpAndVersionAnswerWithoutAWindow) {
         EXPECT_TRUE(process.readAllStandardError().startsWith("kavrin: write error: "))
             << option.toStdString();
     }
+    // Said in Japanese where --help would be.
+    QProcess japanese;
+    auto japaneseEnvironment = environment;
+    japaneseEnvironment.insert("LC_ALL", "ja_JP.UTF-8");
+    japanese.setProcessEnvironment(japaneseEnvironment);
+    japanese.setStandardOutputFile("/dev/full");
+    japanese.start(KAVRIN_EXE, {"--help"});
+    EXPECT_TRUE(japanese.waitForFinished(20'000));
+    EXPECT_NE(japanese.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(japanese.readAllStandardError())
+                    .startsWith(QString::fromUtf8("kavrin: 書き込みエラー: ")));
 }
 
 // --help speaks Japanese or English by the rule kavrin-crawl follows: the first of LC_ALL,

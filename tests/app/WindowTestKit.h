@@ -1,10 +1,15 @@
 #pragma once
 
 // Fakes and helpers for the window's tests: scripted dialogs, a recording launcher progress,
-// a temporary folder, and a window built with them.
+// a temporary folder, a window built with them, and runs of that window.
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QString>
+#include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CheckListBox.h"
 #include "app/Dialogs.h"
 #include "app/TFrmMain.h"
 #include "app/W7Taskbar.h"
@@ -33,12 +39,17 @@ struct ShownMessage {
     QString text;
     QString caption;
     MessageStyle style;
+    bool withCancel = false;  // a Yes/No/Cancel question
 };
 
 class FakeDialogs : public Dialogs {
 public:
     // Decides each question; the default answers No.
     std::function<bool(const ShownMessage&)> answer = [](const ShownMessage&) { return false; };
+    // Decides each Yes/No/Cancel question; the default calls it off.
+    std::function<Answer(const ShownMessage&)> answerWithCancel = [](const ShownMessage&) {
+        return Answer::Cancel;
+    };
     // What the save dialog returns (empty: cancelled), and the file type the user chose there
     // (empty: the one it opened with).
     QString saveAnswer;
@@ -53,8 +64,13 @@ public:
     std::vector<QString> inputRefusals;  // why its check refused that text (empty: it did not)
 
     bool MessageBox(const QString& text, const QString& caption, MessageStyle style) override {
-        messages.push_back({text, caption, style});
+        messages.push_back({text, caption, style, false});
         return answer(messages.back());
+    }
+    // Kept with the other messages, in the order shown.
+    Answer YesNoCancel(const QString& text, const QString& caption) override {
+        messages.push_back({text, caption, MessageStyle::Question, true});
+        return answerWithCancel(messages.back());
     }
     QString SaveFileName(const QString& title, const QString& filter, const QString& defaultName,
                          QString& selectedFilter) override {
@@ -74,7 +90,7 @@ public:
     // Answers the input dialogs in turn; a null string, or running out of answers, cancels.
     std::optional<QString> InputText(const QString& title, const QString& label,
                                      const QString& initial, const TextCheck& check) override {
-        inputs.push_back({label, title, MessageStyle::Notice});
+        inputs.push_back({label, title, MessageStyle::Notice, false});
         inputInitials.push_back(initial);
         inputRefusals.push_back(check ? check(initial) : QString());
         if (inputs.size() > inputAnswers.size() || inputAnswers[inputs.size() - 1].isNull()) {
@@ -143,5 +159,40 @@ struct WindowHarness {
     int quitCalls = 0;
     std::unique_ptr<TFrmMain> form;
 };
+
+// ---- Runs of the window ----
+
+// Generous: a run on the loopback ends far sooner; this only stops a hung test.
+inline constexpr int kRunLimitMs = 60'000;
+
+inline QString OutputIn(const WindowHarness& harness, const std::string& name) {
+    return QString::fromStdString((harness.folder / name).string());
+}
+
+// Ticks areas (list indexes) and the first category, and starts a run into name in the
+// harness's folder.
+inline void Start(WindowHarness& harness, const std::vector<int>& areas, const std::string& name) {
+    for (const int area : areas)
+        harness.form->lstArea->SetChecked(area, true);
+    harness.form->lstCtgr->SetChecked(0, true);
+    harness.dialogs->saveAnswer = OutputIn(harness, name);
+    harness.form->btnAction->click();
+}
+
+inline bool WaitUntilIdle(WindowHarness& harness) {
+    return QTest::qWaitFor([&] { return !harness.form->btnCancel->isEnabled(); }, kRunLimitMs);
+}
+
+// Waits until the status line shows at least one handled venue.
+inline bool WaitForVenues(WindowHarness& harness) {
+    static const QRegularExpression handled(QString::fromUtf8(" ([1-9][0-9]*)件/"));
+    return QTest::qWaitFor(
+        [&] { return handled.match(harness.form->lblStatus->text()).hasMatch(); }, kRunLimitMs);
+}
+
+inline int CsvLines(const std::filesystem::path& path) {
+    const std::string text = ReadBytes(path);
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 }  // namespace kavrin::test

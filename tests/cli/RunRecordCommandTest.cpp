@@ -14,6 +14,7 @@
 #include "crawl/CsvReader.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/RequestLog.h"
 #include "tests/support/SampleSite.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
@@ -24,6 +25,7 @@ namespace {
 
 using test::ChildProcess;
 using test::ReadBytes;
+using test::RequestCounts;
 using test::SampleSite;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -71,15 +73,6 @@ private:
     test::TempFolder folder_;
     std::error_code ignored_;
 };
-
-// Requests per target in a sample site's request log ("GET /target 200").
-std::map<std::string, int> RequestCounts(const std::string& log, std::size_t from = 0) {
-    std::map<std::string, int> counts;
-    std::istringstream in(log.substr(from));
-    for (std::string method, target, status; in >> method >> target >> status;)
-        ++counts[target.substr(0, target.find('?'))];
-    return counts;
-}
 
 // An output a resumed run must write exactly as one uninterrupted run: its name, the options
 // that choose it, and what of it is compared.
@@ -435,6 +428,10 @@ TEST(RunRecordCommand, ARecordThatCannotBeContinuedIsRefusedWithStatus2) {
     // A run stopped after its first prefecture, then continued with other settings.
     auto child = run.Start(site.Root(), {"--area", "13,27", "--output", "out.csv"});
     ASSERT_EQ(child->Wait(), 0);
+    // A complete run is nothing to continue either, and says so rather than "no record".
+    EXPECT_EQ(run.Run(site.Root(), {"--area", "13,27", "--output", "out.csv", "--resume"}, &err),
+              2);
+    EXPECT_THAT(err, HasSubstr("nothing to continue: the last run of this output was complete"));
     const fs::path record = run.RecordFolder() / "run.jsonl";
     fs::rename(run.RecordFolder() / "last.jsonl", record);
     EXPECT_EQ(run.Run(site.Root(), {"--area", "13", "--output", "out.csv", "--resume"}, &err), 2);

@@ -105,20 +105,30 @@ TEST_F(Driver, CountsEachKindOfFailureMostPagesFirst) {
     EXPECT_EQ(host.outcome.failedPages, 6);
 }
 
+// The file opens but not even the header fits (a disk already full): run in a child process,
+// where the file size limit cannot touch the test's own files.
 TEST_F(Driver, ACsvFileThatCannotBeWrittenEndsTheRunBeforeAnyRequest) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    settings.outputPath = "/dev/full";
     ServeList(0, ListPage("1件中", Entry("/wedding/a/?x", "A")));
     ServeList(12, ListPage("1件中", Entry("/wedding/b/?x", "B")));
     settings.areaTicked[0] = settings.areaTicked[12] = true;
-    {
-        TMyThread worker(host, settings, std::make_unique<FakePageSource>(site));
-        worker.Start();
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{1, 1};
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+        {
+            TMyThread worker(host, settings, std::make_unique<FakePageSource>(site));
+            worker.Start();
+        }
+        const bool asExpected = host.outcome.csvWriteFailed && !host.outcome.terminated &&
+                                host.outcome.rowsWritten == 0;
+        _exit(asExpected ? static_cast<int>(site->requests.size()) : 100);
     }
-    EXPECT_TRUE(site->requests.empty());
-    EXPECT_TRUE(host.outcome.csvWriteFailed);
-    EXPECT_FALSE(host.outcome.terminated);
-    EXPECT_EQ(host.outcome.rowsWritten, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);  // no request at all
 }
 
 // The disk fills up after the first row: the run ends at once, without fetching the next

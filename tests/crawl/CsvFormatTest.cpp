@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -250,14 +251,23 @@ TEST_F(CsvWriterTest, TellsWhenTheFileCannotBeCreatedOrWritten) {
     EXPECT_FALSE(missingFolder.IsOpen());
     EXPECT_FALSE(missingFolder.WriteRow(OneField("x"), RowKind::Listed));  // harmless
     EXPECT_FALSE(missingFolder.Close());
+}
 
-    if (std::filesystem::exists("/dev/full")) {
-        CsvWriter full("/dev/full", CsvEncoding::ShiftJis);
-        ASSERT_TRUE(full.IsOpen());
-        EXPECT_FALSE(full.WriteRow(OneField("x"), RowKind::Listed));
-        EXPECT_TRUE(full.Failed());
-        EXPECT_FALSE(full.Close());
+// The file's name sits in a folder others may write to: whatever they put there in place of a
+// regular file is neither followed, nor opened, nor emptied (a FIFO would block a plain open).
+TEST_F(CsvWriterTest, OpensOnlyARegularFileAndNeverThroughALink) {
+    const auto victim = dir / "victim.txt";
+    { std::ofstream(victim) << "keep"; }
+    const auto link = dir / "link.csv";
+    std::filesystem::create_symlink(victim, link);
+    const auto fifo = dir / "fifo.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    for (const auto& path : {link, fifo, std::filesystem::path("/dev/full")}) {
+        CsvWriter writer(path.string(), CsvEncoding::ShiftJis);
+        EXPECT_FALSE(writer.IsOpen()) << path;
     }
+    EXPECT_EQ(Read(victim), "keep");
 }
 
 // A disk that fills up part-way through a row: the file keeps the complete rows only.

@@ -316,6 +316,14 @@ TEST(RunInformation, SaysWhereTheDataCameFromAndWhetherItIsWhole) {
               "東京都（50件中20件）、北海道（検索結果を取得できず）");
     EXPECT_EQ(value("プログラム"), "Kavrin 1.2.3");
     EXPECT_EQ(value("前回の実行からの変更"), "比べていません");
+
+    // A stopped run never says that every prefecture was read.
+    facts.outcome.failedPages = 0;
+    facts.outcome.incompleteAreas.clear();
+    facts.outcome.terminated = true;
+    lines = RunInformationLines(facts);
+    EXPECT_EQ(value("状態"), "中断");
+    EXPECT_EQ(value("全件を取得できなかった都道府県"), "中断した都道府県とそれ以降の都道府県");
 }
 
 TEST(RunInformation, SaysWhatChangedSinceTheEarlierRun) {
