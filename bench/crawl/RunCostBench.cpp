@@ -55,9 +55,9 @@ void BM_RunCost(benchmark::State& state, Record record) {
         fs::create_directories(folder / "state" / "kavrin");
         fs::permissions(folder / "state" / "kavrin", fs::perms::all);
     }
-    std::vector<std::string> args{"--area",     "1,2,3,4,5,6", "--category",  "all",
-                                  "--delay-ms", "0",           "--site-root", Site().Root(),
-                                  "--output",   "run.csv",     "--quiet"};
+    const std::vector<std::string> args{"--area",     "1,2,3,4,5,6", "--category",  "all",
+                                        "--delay-ms", "0",           "--site-root", Site().Root(),
+                                        "--output",   "run.csv",     "--quiet"};
     const auto runOnce = [&](rusage* usage) {
         ChildProcess run(KAVRIN_CRAWL_EXE, args, folder.Path());
         return run.Wait(usage);
@@ -88,18 +88,17 @@ void BM_RunCost(benchmark::State& state, Record record) {
     state.counters["user_ms_per_venue"] = user * perVenue;
     state.counters["sys_ms_per_venue"] = system * perVenue;
 }
-BENCHMARK_CAPTURE(BM_RunCost, with_record, Record::Kept)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(8)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_RunCost, without_record, Record::None)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(8)
-    ->ReportAggregatesOnly(true);
+
+// A run takes seconds: each repetition is one run, in a folder of its own.
+void OneRunPerRepetition(benchmark::internal::Benchmark* runs) {
+    runs->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(8)
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK_CAPTURE(BM_RunCost, with_record, Record::Kept)->Apply(OneRunPerRepetition);
+BENCHMARK_CAPTURE(BM_RunCost, without_record, Record::None)->Apply(OneRunPerRepetition);
 
 }  // namespace
 
