@@ -44,8 +44,9 @@ std::optional<std::string> SiteRootArgument(int argc, char* argv[]) {
     std::optional<std::string> value;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == kOption && i + 1 < argc) {
-            value = argv[++i];
+        if (arg == kOption) {
+            // Without its value it is still asked for: an empty address, refused as such.
+            value = i + 1 < argc ? argv[++i] : "";
         } else if (arg.starts_with(kOption) && arg.substr(kOption.size()).starts_with('=')) {
             value = std::string(arg.substr(kOption.size() + 1));
         }

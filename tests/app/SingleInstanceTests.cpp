@@ -132,6 +132,13 @@ TEST(SiteRootOption, SavesAValidAddressAndOpensTheWindow) {
         EXPECT_EQ(QString::fromUtf8(bad.readAllStandardError()), QString::fromUtf8(refusal.said));
         EXPECT_FALSE(std::filesystem::exists(settings));
     }
+    // The option without its value opens no window either.
+    QProcess bare;
+    bare.setProcessEnvironment(environment);
+    bare.start(QString::fromStdString(program.string()), {"--site-root"});
+    ASSERT_TRUE(bare.waitForFinished(20'000));
+    EXPECT_EQ(bare.exitCode(), 2);
+    EXPECT_TRUE(bare.readAllStandardError().contains("it is empty"));
 
     QProcess good;
     good.setProcessEnvironment(environment);
