@@ -24,6 +24,7 @@ public:
     // host has stopped serving.
     void Synchronize(const std::function<void()>& call) override;
 
+    bool ShowsProgress() const override { return display_.Shows(); }
     void SetUpProgress(const CrawlCounters& counters) override { display_.SetUp(counters); }
     void StepProgress(const CrawlCounters& counters) override { display_.Step(counters); }
     void ShowStatusText(const CrawlCounters& counters) override { display_.Status(counters); }

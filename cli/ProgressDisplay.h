@@ -31,6 +31,8 @@ public:
     // 0 or none: unknown, lines are not cut.
     ProgressDisplay(std::ostream& out, Mode mode, std::function<int()> terminalColumns = {});
 
+    // Whether it shows anything: not when quiet.
+    bool Shows() const { return mode_ != Mode::Quiet; }
     void SetUp(const CrawlCounters& counters);
     void Step(const CrawlCounters& counters);
     void Status(const CrawlCounters& counters);

@@ -93,6 +93,9 @@ public:
     // shutting down may return without running it.
     virtual void Synchronize(const std::function<void()>& call) = 0;
 
+    // Whether the host shows progress at all. One that does not (a quiet command line) is not
+    // sent the three progress calls: each is a round trip to its main thread, made per venue.
+    virtual bool ShowsProgress() const { return true; }
     virtual void SetUpProgress(const CrawlCounters& counters) = 0;
     virtual void StepProgress(const CrawlCounters& counters) = 0;
     virtual void ShowStatusText(const CrawlCounters& counters) = 0;

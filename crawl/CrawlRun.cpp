@@ -96,14 +96,17 @@ void CrawlRun::RecordIncompleteArea(IncompleteArea::Reason reason) {
 }
 
 void CrawlRun::SetUpProgress() {
+    if (!host_.ShowsProgress()) return;
     worker_.Synchronize([this] { host_.SetUpProgress(counters); });
 }
 
 void CrawlRun::StepProgress() {
+    if (!host_.ShowsProgress()) return;
     worker_.Synchronize([this] { host_.StepProgress(counters); });
 }
 
 void CrawlRun::ShowStatusText() {
+    if (!host_.ShowsProgress()) return;
     worker_.Synchronize([this] { host_.ShowStatusText(counters); });
 }
 

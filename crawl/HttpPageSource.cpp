@@ -1,24 +1,22 @@
 #include "crawl/HttpPageSource.h"
 
-#include <cstdio>
-
 #include "common/text/PageLines.h"
 
 namespace kavrin {
 
 HttpPageSource::HttpPageSource(const FetchLimits& limits, const std::atomic<bool>& terminate)
-    : pagePath_(scratchDir_.FilePath(PageFileName)), fetcher_(limits, &terminate) {}
+    : page_(scratchDir_.FilePath(PageFileName)), fetcher_(limits, &terminate) {}
 
 FetchOutcome HttpPageSource::Download(const std::string& url) {
-    return fetcher_.DownloadToFile(url, pagePath_);
+    return fetcher_.DownloadToFile(url, page_);
 }
 
 PageLines HttpPageSource::LoadLines() {
-    return LoadPageLines(pagePath_);
+    return page_.Present() ? PageLines(page_.Bytes()) : PageLines();
 }
 
 void HttpPageSource::RemovePage() {
-    std::remove(pagePath_.c_str());
+    page_.Remove();
 }
 
 }  // namespace kavrin

@@ -6,6 +6,7 @@
 #include "common/fetch/FetchLimits.h"
 #include "common/fetch/PageFetcher.h"
 #include "common/fetch/ScratchDir.h"
+#include "common/fetch/ScratchPage.h"
 #include "crawl/PageSource.h"
 
 namespace kavrin {
@@ -25,7 +26,7 @@ public:
 
 private:
     ScratchDir scratchDir_;
-    const std::string pagePath_;
+    ScratchPage page_;
     PageFetcher fetcher_;
 };
 

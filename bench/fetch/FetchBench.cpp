@@ -35,7 +35,7 @@ void CheckOk(benchmark::State& state, FetchStatus status) {
 // One fetcher for the run: the connection stays open between pages.
 void BM_VenuePagesKeepAlive(benchmark::State& state) {
     const kavrin::ScratchDir scratch;
-    const std::string page = scratch.FilePath("tmp.dat");
+    kavrin::ScratchPage page(scratch.FilePath("tmp.dat"));
     PageFetcher fetcher;
     std::int64_t n = 0;
     for (auto _ : state) {
@@ -49,7 +49,7 @@ BENCHMARK(BM_VenuePagesKeepAlive)->UseRealTime();
 // A new fetcher per page: a new connection every time, as the original per-call handles did.
 void BM_VenuePagesFreshConnection(benchmark::State& state) {
     const kavrin::ScratchDir scratch;
-    const std::string page = scratch.FilePath("tmp.dat");
+    kavrin::ScratchPage page(scratch.FilePath("tmp.dat"));
     std::int64_t n = 0;
     for (auto _ : state) {
         PageFetcher fetcher;
@@ -69,7 +69,7 @@ long PeakRssKiB() {
 // A 10 MB body must stream to the file: the peak memory of the process grows by far less.
 void BM_TenMegabytePage(benchmark::State& state) {
     const kavrin::ScratchDir scratch;
-    const std::string page = scratch.FilePath("tmp.dat");
+    kavrin::ScratchPage page(scratch.FilePath("tmp.dat"));
     const std::string url = Site().Root() + "/fault/bytes?size=10485760";
     PageFetcher fetcher;
     CheckOk(state, fetcher.DownloadToFile(Site().Root() + "/fault/bytes?size=1000", page).status);
@@ -77,7 +77,8 @@ void BM_TenMegabytePage(benchmark::State& state) {
     for (auto _ : state) {
         CheckOk(state, fetcher.DownloadToFile(url, page).status);
     }
-    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(page)) / 1048576.0;
+    state.counters["file_MB"] =
+        static_cast<double>(std::filesystem::file_size(page.Path())) / 1048576.0;
     state.counters["peak_rss_growth_KiB"] = static_cast<double>(PeakRssKiB() - before);
     state.counters["peak_rss_KiB"] = static_cast<double>(PeakRssKiB());
     state.SetBytesProcessed(state.iterations() * 10485760);

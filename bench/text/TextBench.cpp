@@ -74,6 +74,23 @@ void BM_SplitPageLines(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitPageLines);
 
+// Splitting the page and reading its lines back the way the page readers do: each line in
+// order, and after every eighth (a label) the two lines that follow it (its values).
+void BM_SplitAndReadPageLines(benchmark::State& state) {
+    for (auto _ : state) {
+        const kavrin::PageLines lines = kavrin::SplitPageLines(PageBytes());
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            bytes += lines[i].size();
+            if (i % 8 == 0 && i + 2 < lines.size())
+                bytes += lines[i + 1].size() + lines[i + 2].size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(PageBytes().size()));
+}
+BENCHMARK(BM_SplitAndReadPageLines);
+
 void BM_StageTrim(benchmark::State& state) {
     RunOverLines(state, Lines(), [](const std::string& line) { return kavrin::Trim(line); });
 }

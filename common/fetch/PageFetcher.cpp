@@ -1,23 +1,20 @@
 #include "common/fetch/PageFetcher.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 
-#include "common/UniqueFd.h"
 #include "common/fetch/NulChunkFilter.h"
 #include "common/fetch/RequestUrl.h"
 #include "common/fetch/RetryAfter.h"
+#include "common/fetch/ScratchPage.h"
 #include "common/fetch/SiteUrl.h"
 #include "common/fetch/TransferFailure.h"
 #include "common/text/SystemErrorText.h"
@@ -48,52 +45,11 @@ void EnsureCurlGlobalInit() {
     static const CurlGlobal global;
 }
 
-// The page file of one response, created on the first body byte (or at the end of an empty
-// body) so that a fetch that brings no body leaves no file.
-class PageFile {
-public:
-    explicit PageFile(const std::string& path) : path_(path) {}
-
-    bool Create() {
-        if (!fd_.Valid()) {
-            fd_ = UniqueFd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-            if (!fd_.Valid()) error_ = errno;
-        }
-        return fd_.Valid();
-    }
-
-    bool Write(std::string_view bytes) {
-        if (!Create()) return false;
-        if (WriteAll(fd_.Get(), bytes)) return true;
-        error_ = errno;
-        return false;
-    }
-
-    bool Close() {
-        if (fd_.Close()) return true;
-        error_ = errno;
-        return false;
-    }
-
-    // Closes and removes what was written (the body of a redirect, or of a page cut off).
-    void Discard() {
-        fd_.Close();
-        std::remove(path_.c_str());
-    }
-
-    bool Failed() const { return error_ != 0; }
-    int Error() const { return error_; }
-
-private:
-    std::string path_;
-    UniqueFd fd_;
-    int error_ = 0;
-};
-
 // What the write callback needs during one transfer.
 struct Transfer {
-    PageFile file;
+    ScratchPage& page;
     NulChunkFilter filter;
+    std::string kept;  // what one piece of the body leaves after the NUL rule
     std::int64_t maxBodyBytes = 0;
     std::int64_t received = 0;
     bool tooLarge = false;
@@ -107,10 +63,14 @@ std::size_t OnBodyData(char* data, std::size_t size, std::size_t count, void* us
         transfer.tooLarge = true;
         return 0;
     }
-    const bool written = transfer.filter.Feed(
-        {data, length}, [&](std::string_view kept) { return transfer.file.Write(kept); });
-    // Creating the file also counts for a piece that was all dropped by the NUL rule.
-    if (!written || !transfer.file.Create()) {
+    // One write per piece the network hands over, not one per chunk of the NUL rule.
+    transfer.kept.clear();
+    transfer.filter.Feed({data, length}, [&](std::string_view kept) {
+        transfer.kept.append(kept);
+        return true;
+    });
+    // A piece that was all dropped by the NUL rule still makes the page present.
+    if (!transfer.page.Append(transfer.kept)) {
         return 0;  // curl then ends the transfer with CURLE_WRITE_ERROR
     }
     return length;
@@ -275,24 +235,26 @@ FetchOutcome FollowRedirect(const std::string& from, const std::string& to, int 
                   "refused redirect to " + HostForMessage(to));
 }
 
+// The scratch page could not be written.
+FetchOutcome PageFileError(long httpStatus, int error) {
+    return Failed(FetchStatus::FileError, httpStatus, FileFailureKind(error),
+                  SystemErrorText(error));
+}
+
 // The outcome of the last response of a fetch (no redirect, or a failed transfer).
 FetchOutcome Finish(const Request& request, const Response& response, Transfer& transfer) {
     const long httpStatus = response.httpStatus;
     if (transfer.tooLarge || response.result == CURLE_FILESIZE_EXCEEDED) {
         // Part of an oversized page is no page: nothing of it is left to be read.
-        transfer.file.Discard();
+        transfer.page.Discard();
         FetchOutcome tooLarge = Failed(
             FetchStatus::TransportError, httpStatus, FetchFailure::Kind::TooLarge,
             "the page is larger than " + std::to_string(request.limits.maxBodyBytes) + " bytes");
         tooLarge.failure.sizeLimit = request.limits.maxBodyBytes;
         return tooLarge;
     }
-    if (transfer.file.Failed()) {
-        return Failed(FetchStatus::FileError, httpStatus, FileFailureKind(transfer.file.Error()),
-                      SystemErrorText(transfer.file.Error()));
-    }
+    if (transfer.page.Failed()) return PageFileError(httpStatus, transfer.page.Error());
     if (response.result != CURLE_OK) {
-        transfer.file.Close();
         const std::string reason =
             request.errorText[0] != '\0' ? request.errorText : curl_easy_strerror(response.result);
         FetchOutcome failed = Failed(FetchStatus::TransportError, httpStatus,
@@ -302,10 +264,7 @@ FetchOutcome Finish(const Request& request, const Response& response, Transfer& 
         return failed;
     }
     // A complete response with an empty body still gives the caller an (empty) page.
-    if (!transfer.file.Create() || !transfer.file.Close()) {
-        return Failed(FetchStatus::FileError, httpStatus, FileFailureKind(transfer.file.Error()),
-                      SystemErrorText(transfer.file.Error()));
-    }
+    if (!transfer.page.Create()) return PageFileError(httpStatus, transfer.page.Error());
     if (httpStatus >= 400) {
         FetchOutcome failed =
             Failed(FetchStatus::HttpError, httpStatus, FetchFailure::Kind::HttpStatus,
@@ -318,16 +277,9 @@ FetchOutcome Finish(const Request& request, const Response& response, Transfer& 
     return {FetchStatus::Ok, httpStatus};
 }
 
-}  // namespace
-
-FetchOutcome PageFetcher::DownloadToFile(const std::string& url, const std::string& path) {
-    // A failed fetch must never leave the previous page to be read as this one.
-    std::remove(path.c_str());
-
-    const Request request{handles_->easy.get(), handles_->multi.get(), handles_->errorText, limits_,
-                          terminate_};
-    const auto deadline = Clock::now() + limits_.wholeFetchTime;
-    std::string requestUrl = EncodeRequestUrl(url);
+// One fetch into page: the request, then each redirect it may follow.
+FetchOutcome Fetch(const Request& request, std::string requestUrl, ScratchPage& page) {
+    const auto deadline = Clock::now() + request.limits.wholeFetchTime;
     for (int redirects = 0;; ++redirects) {
         const auto timeLeft =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -337,15 +289,14 @@ FetchOutcome PageFetcher::DownloadToFile(const std::string& url, const std::stri
             late.mayPassOnRetry = true;  // as a transfer that runs out of time
             return late;
         }
-        Transfer transfer{PageFile(path), NulChunkFilter(), limits_.maxBodyBytes};
+        Transfer transfer{page, NulChunkFilter(), {}, request.limits.maxBodyBytes};
         const Response response = Perform(request, requestUrl, timeLeft, transfer);
         if (response.aborted) {
-            transfer.file.Close();
             return {FetchStatus::Aborted, response.httpStatus, "stopped by the user"};
         }
         if (response.result == CURLE_OK && response.redirectUrl) {
             // The body of a redirect is no page.
-            transfer.file.Discard();
+            page.Discard();
             FetchOutcome refused = FollowRedirect(requestUrl, *response.redirectUrl, redirects);
             if (refused.status != FetchStatus::Ok) {
                 refused.httpStatus = response.httpStatus;
@@ -356,6 +307,20 @@ FetchOutcome PageFetcher::DownloadToFile(const std::string& url, const std::stri
         }
         return Finish(request, response, transfer);
     }
+}
+
+}  // namespace
+
+FetchOutcome PageFetcher::DownloadToFile(const std::string& url, ScratchPage& page) {
+    // A failed fetch must never leave the previous page to be read as this one.
+    page.Clear();
+    const Request request{handles_->easy.get(), handles_->multi.get(), handles_->errorText, limits_,
+                          terminate_};
+    FetchOutcome outcome = Fetch(request, EncodeRequestUrl(url), page);
+    if (!page.Finish() && outcome.status == FetchStatus::Ok) {
+        return PageFileError(outcome.httpStatus, page.Error());
+    }
+    return outcome;
 }
 
 }  // namespace kavrin

@@ -1,6 +1,7 @@
 #include "common/text/PageLines.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 #include <utility>
@@ -9,12 +10,27 @@ namespace kavrin {
 
 namespace {
 
+// Whether any of the eight bytes of word is LF or CR: the classic test for a zero byte, on
+// the word XORed with each of the two.
+bool HasLineEndByte(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    const std::uint64_t lf = word ^ (kOnes * '\n');
+    const std::uint64_t cr = word ^ (kOnes * '\r');
+    return ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighBits) != 0;
+}
+
 // Where the line that starts at start ends: at its line end, or at the end of the page. Every
-// byte of every page passes here: the test is written out so that it compiles to a tight loop.
+// byte of every page passes here: it skips eight bytes at a time to the word that holds the
+// line end, then finds it byte by byte.
 std::size_t LineEndAt(std::string_view bytes, std::size_t start) {
     const char* const data = bytes.data();
     const std::size_t size = bytes.size();
     std::size_t at = start;
+    for (std::uint64_t word = 0; at + sizeof word <= size; at += sizeof word) {
+        std::memcpy(&word, data + at, sizeof word);
+        if (HasLineEndByte(word)) break;
+    }
     while (at < size && data[at] != '\n' && data[at] != '\r')
         ++at;
     return at;
@@ -58,17 +74,19 @@ std::size_t PageLines::StartAfter(std::size_t start) const {
 }
 
 std::string_view PageLines::operator[](std::size_t i) const {
-    std::size_t line = i - i % kSampleEvery;
-    std::size_t start = samples_[i / kSampleEvery];
-    if (cursorLine_ <= i && cursorLine_ > line) {
-        line = cursorLine_;
-        start = cursorStart_;
+    // From the line last asked for, which knows its end, when it lies between line i and the
+    // kept start before it; otherwise from that kept start.
+    const std::size_t sampled = i - i % kSampleEvery;
+    if (cursorLine_ > i || cursorLine_ < sampled || cursorEnd_ == kUnknown) {
+        cursorLine_ = sampled;
+        cursorStart_ = samples_[i / kSampleEvery];
+        cursorEnd_ = LineEndAt(bytes_, cursorStart_);
     }
-    for (; line < i; ++line)
-        start = StartAfter(start);
-    cursorLine_ = i;
-    cursorStart_ = start;
-    return std::string_view(bytes_).substr(start, LineEndAt(bytes_, start) - start);
+    for (; cursorLine_ < i; ++cursorLine_) {
+        cursorStart_ = NextLineStart(bytes_, cursorEnd_);
+        cursorEnd_ = LineEndAt(bytes_, cursorStart_);
+    }
+    return std::string_view(bytes_).substr(cursorStart_, cursorEnd_ - cursorStart_);
 }
 
 PageLines::const_iterator PageLines::begin() const {

@@ -47,8 +47,11 @@ private:
     std::string bytes_;
     std::vector<std::uint32_t> samples_;  // start of line 0, 16, 32, ...
     std::size_t count_ = 0;
+    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+    // The line last asked for: its number, start and end (the start of its line end).
     mutable std::size_t cursorLine_ = 0;
     mutable std::size_t cursorStart_ = 0;
+    mutable std::size_t cursorEnd_ = kUnknown;
 };
 
 // Walks the lines in order without the index.

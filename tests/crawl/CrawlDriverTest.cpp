@@ -43,6 +43,19 @@ TEST_F(Driver, CrawlsTickedPrefecturesInListOrderAndEndsOnce) {
     }
 }
 
+// A host that shows no progress (a quiet command line) is spared the round trips of progress
+// calls, and still gets the whole run and its one end.
+TEST_F(Driver, AHostThatShowsNoProgressGetsOnlyTheEnd) {
+    host.showsProgress = false;
+    for (const int area : {0, 12})
+        ServeList(area, ListPage("1件中", {"<a href=\"/wedding/c" + std::to_string(area) +
+                                           "/?a\"><h2 c=\"\">n</h2></a>"}));
+    Crawl({0, 12});
+    EXPECT_EQ(host.events, (std::vector<std::string>{"end"}));
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(host.outcome.rowsWritten, 2);
+}
+
 TEST_F(Driver, WithNoPrefectureTheFileHoldsTheHeaderOnly) {
     Crawl({});
     EXPECT_EQ(bytes, CsvHeaderLine() + "\r\n");

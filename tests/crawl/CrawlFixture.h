@@ -59,6 +59,7 @@ struct ImmediateWorker : WorkerControl {
 class RecordingHost : public CrawlHost {
 public:
     void Synchronize(const std::function<void()>& call) override;
+    bool ShowsProgress() const override { return showsProgress; }
     void SetUpProgress(const CrawlCounters& counters) override;
     void StepProgress(const CrawlCounters& counters) override;
     void ShowStatusText(const CrawlCounters& counters) override;
@@ -67,6 +68,7 @@ public:
     // "setup 3", "step 12", "status 12 1/3", "status 12 0/0 retry 1/2", "end"
     std::vector<std::string> events;
     std::vector<int> rowsAtStatus;  // RowsWritten at each status call
+    bool showsProgress = true;
     int endCalls = 0;
     RunOutcome outcome;
     bool busyDuringEnd = true;

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -28,7 +27,6 @@
 namespace kavrin {
 namespace {
 
-namespace fs = std::filesystem;
 using test::ReadBytes;
 
 constexpr char kUserAgent[] =
@@ -62,12 +60,30 @@ protected:
     static void TearDownTestSuite() { site_.reset(); }
 
     std::string Url(const std::string& path) const { return site_->Root() + path; }
-    // Leaves an earlier page in the page file, as a previous fetch of the run would.
-    void LeaveEarlierPage() const { std::ofstream(page_) << "<h1>an earlier page</h1>\n"; }
+    // Leaves an earlier page, longer than those the tests fetch after it, as a previous fetch
+    // of the run would.
+    void LeaveEarlierPage() {
+        page_.Clear();
+        ASSERT_TRUE(page_.Append(std::string(3000, 'e')) && page_.Finish());
+    }
+    // The page as the read-back gets it; the file must start with the same bytes.
+    std::string PageBytes() const {
+        const std::string bytes = page_.Bytes();
+        EXPECT_TRUE(ReadBytes(path_).starts_with(bytes)) << "the file is not the page";
+        return bytes;
+    }
+    // Whether there is a page; when there is none, the file holds nothing either.
+    bool HasPage() const {
+        if (!page_.Present()) {
+            EXPECT_EQ(ReadBytes(path_), "") << "an absent page left bytes";
+        }
+        return page_.Present();
+    }
 
     static std::unique_ptr<test::SampleSite> site_;
     ScratchDir scratch_;
-    const std::string page_ = scratch_.FilePath("tmp.dat");
+    const std::string path_ = scratch_.FilePath("tmp.dat");
+    ScratchPage page_{path_};
 };
 
 std::unique_ptr<test::SampleSite> PageFetcherTest::site_;
@@ -80,7 +96,7 @@ TEST_F(PageFetcherTest, WritesABodyWholeInSmallAndLargePieces) {
         EXPECT_EQ(outcome.status, FetchStatus::Ok) << outcome.detail;
         EXPECT_EQ(outcome.httpStatus, 200);
         EXPECT_FALSE(outcome.CountsAsFailure());
-        EXPECT_EQ(ReadBytes(page_), Pattern(2500)) << "piece " << piece;
+        EXPECT_EQ(PageBytes(), Pattern(2500)) << "piece " << piece;
     }
 }
 
@@ -93,16 +109,16 @@ TEST_F(PageFetcherTest, DropsTheRestOfEachChunkFromItsFirstNul) {
     const FetchOutcome outcome = fetcher.DownloadToFile(
         Url("/fault/bytes?size=3500&nul=9,999,1000,2500,2501&piece=333"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::Ok);
-    EXPECT_EQ(ReadBytes(page_), expected);
+    EXPECT_EQ(PageBytes(), expected);
 }
 
-TEST_F(PageFetcherTest, EmptyBodyGivesAnEmptyFile) {
+TEST_F(PageFetcherTest, EmptyBodyGivesAnEmptyPage) {
     LeaveEarlierPage();
     PageFetcher fetcher;
     const FetchOutcome outcome = fetcher.DownloadToFile(Url("/fault/empty"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::Ok);
-    ASSERT_TRUE(fs::exists(page_));
-    EXPECT_EQ(fs::file_size(page_), 0u);
+    ASSERT_TRUE(HasPage());
+    EXPECT_EQ(PageBytes(), "");
 }
 
 TEST_F(PageFetcherTest, ErrorStatusWritesTheErrorPageAndReportsIt) {
@@ -113,21 +129,22 @@ TEST_F(PageFetcherTest, ErrorStatusWritesTheErrorPageAndReportsIt) {
         EXPECT_EQ(outcome.status, FetchStatus::HttpError);
         EXPECT_EQ(outcome.httpStatus, status);
         EXPECT_TRUE(outcome.CountsAsFailure());
-        EXPECT_NE(ReadBytes(page_).find("HTTP " + std::to_string(status)), std::string::npos);
+        EXPECT_NE(PageBytes().find("HTTP " + std::to_string(status)), std::string::npos);
     }
 }
 
 TEST_F(PageFetcherTest, BodyCutShortKeepsTheBytesReceived) {
+    LeaveEarlierPage();  // longer than what arrives: none of its end may be read with it
     PageFetcher fetcher;
     const FetchOutcome outcome =
         fetcher.DownloadToFile(Url("/fault/truncated?size=5000&sent=2000"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::TransportError);
     EXPECT_EQ(outcome.httpStatus, 200);
     EXPECT_TRUE(outcome.CountsAsFailure());
-    EXPECT_EQ(ReadBytes(page_), Pattern(2000));
+    EXPECT_EQ(PageBytes(), Pattern(2000));
 }
 
-TEST_F(PageFetcherTest, NoResponseLeavesNoFileEvenAfterAnEarlierPage) {
+TEST_F(PageFetcherTest, NoResponseLeavesNoPageEvenAfterAnEarlierPage) {
     PageFetcher fetcher;
     const std::string refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
     for (const std::string& url : {refused, Url("/fault/close")}) {
@@ -136,31 +153,32 @@ TEST_F(PageFetcherTest, NoResponseLeavesNoFileEvenAfterAnEarlierPage) {
         EXPECT_EQ(outcome.status, FetchStatus::TransportError) << url;
         EXPECT_EQ(outcome.httpStatus, 0) << url;
         EXPECT_FALSE(outcome.detail.empty());
-        EXPECT_FALSE(fs::exists(page_)) << url;
+        EXPECT_FALSE(HasPage()) << url;
     }
 }
 
 TEST_F(PageFetcherTest, FollowsRedirectsUpToTen) {
+    LeaveEarlierPage();
     PageFetcher fetcher;
     FetchOutcome outcome =
         fetcher.DownloadToFile(Url("/fault/redirect?to=/fault/bytes%3Fsize%3D100"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::Ok);
-    EXPECT_EQ(ReadBytes(page_), Pattern(100));
+    EXPECT_EQ(PageBytes(), Pattern(100));
 
     outcome = fetcher.DownloadToFile(Url("/fault/redirect-chain/10"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::Ok);
-    EXPECT_EQ(ReadBytes(page_), "end of the chain\n");
+    EXPECT_EQ(PageBytes(), "end of the chain\n");
 
     outcome = fetcher.DownloadToFile(Url("/fault/redirect-chain/11"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::TransportError);
     EXPECT_EQ(outcome.failure.kind, FetchFailure::Kind::RedirectRefused);
-    EXPECT_FALSE(fs::exists(page_));
+    EXPECT_FALSE(HasPage());
 
     // An absolute http target from an http page is still followed.
     outcome = fetcher.DownloadToFile(Url("/fault/redirect?to=") + Url("/fault/bytes%3Fsize%3D200"),
                                      page_);
     EXPECT_EQ(outcome.status, FetchStatus::Ok) << outcome.detail;
-    EXPECT_EQ(ReadBytes(page_), Pattern(200));
+    EXPECT_EQ(PageBytes(), Pattern(200));
 }
 
 TEST_F(PageFetcherTest, RefusesRedirectsToOtherSchemes) {
@@ -172,7 +190,7 @@ TEST_F(PageFetcherTest, RefusesRedirectsToOtherSchemes) {
         EXPECT_EQ(outcome.status, FetchStatus::TransportError) << target;
         EXPECT_EQ(outcome.failure.kind, FetchFailure::Kind::RedirectRefused) << target;
         EXPECT_FALSE(outcome.mayPassOnRetry) << target;
-        EXPECT_FALSE(fs::exists(page_)) << target;
+        EXPECT_FALSE(HasPage()) << target;
     }
     EXPECT_EQ(fetcher.DownloadToFile("file:///etc/hostname", page_).status,
               FetchStatus::TransportError);
@@ -225,7 +243,7 @@ TEST_F(PageFetcherTest, RefusesRedirectsOffTheSite) {
         EXPECT_EQ(outcome.failure.kind, c.kind) << c.to;
         EXPECT_EQ(outcome.failure.host, c.host) << c.to;
         EXPECT_FALSE(outcome.mayPassOnRetry) << c.to;
-        EXPECT_FALSE(fs::exists(page_)) << c.to;
+        EXPECT_FALSE(HasPage()) << c.to;
     }
     EXPECT_EQ(asked.load(), 0);
     // A redirect on the site is still followed.
@@ -240,7 +258,7 @@ TEST_F(PageFetcherTest, SendsOnlyTheUserAgentAndTheEncodedUrl) {
     const FetchOutcome outcome =
         fetcher.DownloadToFile(Url("/fault/echo/a b/\x93\x8C?q=1#fragment"), page_);
     ASSERT_EQ(outcome.status, FetchStatus::Ok);
-    const std::string echo = ReadBytes(page_);
+    const std::string echo = PageBytes();
     EXPECT_EQ(echo.substr(0, echo.find('\n')), "GET /fault/echo/a%20b/%93%8C?q=1");
     EXPECT_NE(echo.find(std::string("User-Agent: ") + kUserAgent + "\n"), std::string::npos);
     for (const char* absent : {"Cookie", "Cache-Control", "Pragma", "Accept-Encoding", "Referer"}) {
@@ -302,8 +320,8 @@ TEST_F(PageFetcherTest, RetryAfterAsAnHttpDateIsSecondsFromNow) {
 
 TEST_F(PageFetcherTest, UncreatableFileIsAFileError) {
     PageFetcher fetcher;
-    const FetchOutcome outcome =
-        fetcher.DownloadToFile(Url("/fault/bytes?size=10"), scratch_.FilePath("no/such/tmp.dat"));
+    ScratchPage page(scratch_.FilePath("no/such/tmp.dat"));
+    const FetchOutcome outcome = fetcher.DownloadToFile(Url("/fault/bytes?size=10"), page);
     EXPECT_EQ(outcome.status, FetchStatus::FileError);
     EXPECT_EQ(outcome.failure.kind, FetchFailure::Kind::ScratchFile);
     EXPECT_TRUE(outcome.CountsAsFailure());
@@ -313,8 +331,8 @@ TEST_F(PageFetcherTest, AFullScratchDiskIsNamedAsSuch) {
     const test::SmallDisk disk;
     if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs";
     PageFetcher fetcher;
-    const FetchOutcome outcome =
-        fetcher.DownloadToFile(Url("/fault/bytes?size=100000"), (disk.Path() / "tmp.dat").string());
+    ScratchPage page((disk.Path() / "tmp.dat").string());
+    const FetchOutcome outcome = fetcher.DownloadToFile(Url("/fault/bytes?size=100000"), page);
     EXPECT_EQ(outcome.status, FetchStatus::FileError);
     EXPECT_EQ(outcome.failure.kind, FetchFailure::Kind::ScratchDiskFull) << outcome.detail;
 }
@@ -323,14 +341,15 @@ TEST_F(PageFetcherTest, StalledBodyEndsByTheStallTimeOut) {
     FetchLimits limits;
     limits.stallTime = std::chrono::seconds(1);
     PageFetcher fetcher(limits);
+    LeaveEarlierPage();
     const FetchOutcome outcome = fetcher.DownloadToFile(Url("/fault/stall?sent=1500"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::TransportError);
     EXPECT_EQ(outcome.failure.kind, FetchFailure::Kind::TimedOut);
     EXPECT_TRUE(outcome.mayPassOnRetry);
-    EXPECT_EQ(ReadBytes(page_), Pattern(1500));
+    EXPECT_EQ(PageBytes(), Pattern(1500));
 }
 
-TEST_F(PageFetcherTest, BodyOverTheSizeCapFailsAndLeavesNoFile) {
+TEST_F(PageFetcherTest, BodyOverTheSizeCapFailsAndLeavesNoPage) {
     FetchLimits limits;
     limits.maxBodyBytes = 64 * 1024;
     PageFetcher fetcher(limits);
@@ -346,14 +365,14 @@ TEST_F(PageFetcherTest, BodyOverTheSizeCapFailsAndLeavesNoFile) {
         const FetchOutcome outcome = fetcher.DownloadToFile(Url("/fault/bytes?") + c.query, page_);
         if (c.fits) {
             EXPECT_EQ(outcome.status, FetchStatus::Ok) << c.query << ": " << outcome.detail;
-            EXPECT_EQ(ReadBytes(page_), Pattern(65536)) << c.query;
+            EXPECT_EQ(PageBytes(), Pattern(65536)) << c.query;
         } else {
             EXPECT_EQ(outcome.status, FetchStatus::TransportError) << c.query;
             EXPECT_EQ(outcome.failure.kind, FetchFailure::Kind::TooLarge) << c.query;
             EXPECT_EQ(outcome.failure.sizeLimit, 64 * 1024) << c.query;
             EXPECT_TRUE(outcome.CountsAsFailure());
             EXPECT_FALSE(outcome.mayPassOnRetry) << c.query;  // it will be as large next time
-            EXPECT_FALSE(fs::exists(page_)) << c.query;
+            EXPECT_FALSE(HasPage()) << c.query;
         }
     }
 }
@@ -369,7 +388,7 @@ TEST_F(PageFetcherTest, WholeFetchDeadlineEndsADrippingBody) {
         fetcher.DownloadToFile(Url("/fault/bytes?size=100&piece=1&delay_ms=300"), page_);
     EXPECT_EQ(outcome.status, FetchStatus::TransportError);
     EXPECT_TRUE(outcome.CountsAsFailure());
-    const std::string kept = ReadBytes(page_);
+    const std::string kept = PageBytes();
     EXPECT_FALSE(kept.empty());
     EXPECT_LT(kept.size(), 100u);
     EXPECT_EQ(kept, Pattern(kept.size()));
@@ -392,9 +411,9 @@ TEST_F(PageFetcherTest, TerminateFlagAbortsAStalledFetch) {
         canceller.join();
         EXPECT_EQ(outcome.status, FetchStatus::Aborted) << c.path;
         EXPECT_FALSE(outcome.CountsAsFailure());
-        EXPECT_EQ(fs::exists(page_), c.fileExpected) << c.path;
+        EXPECT_EQ(HasPage(), c.fileExpected) << c.path;
         if (c.fileExpected) {
-            EXPECT_EQ(ReadBytes(page_), Pattern(1500));
+            EXPECT_EQ(PageBytes(), Pattern(1500));
         }
     }
 }
@@ -408,7 +427,7 @@ TEST_F(PageFetcherTest, KeepsWorkingAfterFailuresOnTheSameHandle) {
     EXPECT_EQ(fetcher.DownloadToFile(Url("/fault/close"), page_).status,
               FetchStatus::TransportError);
     EXPECT_EQ(fetcher.DownloadToFile(Url("/fault/bytes?size=1234"), page_).status, FetchStatus::Ok);
-    EXPECT_EQ(ReadBytes(page_), Pattern(1234));
+    EXPECT_EQ(PageBytes(), Pattern(1234));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -38,18 +37,15 @@ std::vector<std::string> Lines(const std::string& text) {
 class Fetch {
 public:
     std::string operator()(const std::string& url) {
-        outcome = fetcher_.DownloadToFile(url, path_);
-        std::ifstream in(path_, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        outcome = fetcher_.DownloadToFile(url, page_);
+        return page_.Bytes();
     }
     FetchOutcome outcome;
 
 private:
     PageFetcher fetcher_;
     ScratchDir scratch_;
-    std::string path_ = scratch_.FilePath("tmp.dat");
+    ScratchPage page_{scratch_.FilePath("tmp.dat")};
 };
 
 // Text between the first `before` and the next `after`, if both are there.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,9 +65,10 @@ public:
     pid_t Pid() const { return pid_; }
 
     // The exit status, 128 + the signal's number when a signal ended it, -1 after the guard.
-    int Wait() {
+    // usage, when given, receives the child's resource use (its CPU time, for the benchmarks).
+    int Wait(rusage* usage = nullptr) {
         int status = 0;
-        const bool ended = WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) != 0; },
+        const bool ended = WaitUntil([&] { return wait4(pid_, &status, WNOHANG, usage) != 0; },
                                      kHangGuard, std::chrono::milliseconds(5));
         if (!ended) {
             kill(pid_, SIGKILL);

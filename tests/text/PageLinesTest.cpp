@@ -48,6 +48,24 @@ TEST(SplitPageLines, EndsLinesAtCrLfLoneLfAndLoneCr) {
     }
 }
 
+// Lines are looked for several bytes at a time: a line end at any place of a long line is
+// found, and bytes one bit away from CR or LF (or with the high bit set, as in UTF-8) are none.
+TEST(SplitPageLines, FindsALineEndAtAnyPlaceAmongLookalikeBytes) {
+    const std::string lookalikes = "\x0B\x0C\x0E\x08\x8A\x8D\x2A\x4D\x09\x0F\x03\x05";
+    for (const char* lineEnd : {"\n", "\r", "\r\n"}) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            std::string first;
+            for (std::size_t i = 0; i < at; ++i)
+                first += lookalikes[i % lookalikes.size()];
+            const std::string second(at % 11 + 17, '\x8A');
+            const PageLines lines = SplitPageLines(first + lineEnd + second);
+            const std::vector<std::string> expected{first, second};
+            EXPECT_EQ(Indexed(lines), expected) << testing::PrintToString(lineEnd) << at;
+            EXPECT_EQ(Copied(lines), expected) << testing::PrintToString(lineEnd) << at;
+        }
+    }
+}
+
 // Pages of line ends only, long enough to span many index blocks; a CR LF pair must stay
 // one line end also where it straddles a block boundary.
 TEST(SplitPageLines, CountsPagesOfOnlyLineEnds) {
