@@ -27,6 +27,8 @@ public:
     // The current run's record, or the last ended one's; each checked to be of this output.
     RecordRead ReadCurrent() const { return Read(kCurrent); }
     RecordRead ReadLast() const { return Read(kLast); }
+    // A run of the output reached its end complete and was kept as the last.
+    bool HoldsLast() const { return folder_.Exists(kLast); }
 
     // Starts the record of a fresh run with its settings line.
     std::optional<RunRecordWriter> StartFresh(const RecordedSettings& settings, int& error) const;

@@ -23,7 +23,7 @@ std::optional<RecordedRun> Continuable(const OutputRecords& records, RecorderPro
         // Nothing is current because the last run was kept as complete: worth telling apart
         // from an output that never had a run.
         problem.lastRunComplete =
-            current.problem.kind == RecordProblem::Kind::Missing && records.ReadLast().run;
+            current.problem.kind == RecordProblem::Kind::Missing && records.HoldsLast();
         return std::nullopt;
     }
     return std::move(current.run);
