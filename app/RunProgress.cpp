@@ -31,8 +31,13 @@ void RunProgress::Status(const CrawlCounters& counters) {
     rows_ = counters.RowsWritten;
 }
 
+void RunProgress::Finish(Clock::time_point ended, bool reachedEnd) {
+    ended_ = ended;
+    reachedEnd_ = reachedEnd;
+}
+
 std::chrono::seconds RunProgress::Elapsed(Clock::time_point now) const {
-    return std::chrono::duration_cast<std::chrono::seconds>(now - started_);
+    return std::chrono::duration_cast<std::chrono::seconds>(ended_.value_or(now) - started_);
 }
 
 double RunProgress::Fraction() const {
@@ -44,6 +49,7 @@ double RunProgress::Fraction() const {
 }
 
 std::optional<std::chrono::seconds> RunProgress::TimeLeft(Clock::time_point now) const {
+    if (ended_) return std::nullopt;
     const double done = Fraction();
     const auto elapsed = now - started_;
     if (elapsed < kLeastTimeToEstimate || done <= 0.0) return std::nullopt;

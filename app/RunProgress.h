@@ -20,6 +20,9 @@ public:
     void SetUp(const CrawlCounters& counters);
     void Step(const CrawlCounters& counters);  // a prefecture begins
     void Status(const CrawlCounters& counters);
+    // The run has ended: the text stands still at its end, every prefecture counted when the
+    // run reached its end, while the end-of-run messages are read.
+    void Finish(Clock::time_point ended, bool reachedEnd);
 
     std::chrono::seconds Elapsed(Clock::time_point now) const;
     // Nothing until a prefecture is done or a twentieth of the run, and some seconds have
@@ -28,7 +31,10 @@ public:
     QString Text(Clock::time_point now) const;
 
 private:
-    int AreasDone() const { return areasStarted_ > 0 ? areasStarted_ - 1 : 0; }
+    int AreasDone() const {
+        if (reachedEnd_) return areaCount_;
+        return areasStarted_ > 0 ? areasStarted_ - 1 : 0;
+    }
     // The part of the run done, 0 to 1: whole prefectures, and the venues handled of the one
     // under way. Prefectures differ in size; the estimate says "about".
     double Fraction() const;
@@ -39,6 +45,8 @@ private:
     int doneInArea_ = 0;
     int totalInArea_ = 0;
     int rows_ = 0;
+    std::optional<Clock::time_point> ended_;
+    bool reachedEnd_ = false;
 };
 
 }  // namespace kavrin

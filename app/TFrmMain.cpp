@@ -278,7 +278,12 @@ void TFrmMain::FinishRun(int code) {
         return;
     }
     EndedRun ended{endOutcome_, settled_, code == kCancelled, FOutputPath_, runSiteRoot_};
-    if (progress_) ended.elapsed = progress_->Elapsed(RunProgress::Clock::now());
+    if (progress_) {
+        progress_->Finish(RunProgress::Clock::now(), code == kRunning || code == kNoRows);
+        ended.elapsed = progress_->Elapsed(RunProgress::Clock::now());
+        ShowRunProgress();
+    }
+    progressClock_->stop();
     const bool reportResult = report_.ReportFailures(ended);
     if (reportResult && code == kRunning) {
         report_.ReportCompleted(ended);
@@ -289,7 +294,6 @@ void TFrmMain::FinishRun(int code) {
     }
     if (FTaskbarReady_) taskbar_->SetTaskbarProgressState(TTaskBarProgressState::tbpsNone);
     SetStatusCaption(QString());
-    progressClock_->stop();
     progress_.reset();
     prgBar->setTextVisible(false);
     prgBar->setAccessibleName(QString());

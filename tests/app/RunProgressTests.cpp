@@ -84,5 +84,20 @@ TEST(RunProgressText, ANewPrefectureStartsItsOwnCounts) {
               QString::fromUtf8("1/2 都道府県・10件・経過 1:10・残り約 1分"));
 }
 
+// While the end-of-run messages are open the text stands still: a run that reached its end
+// has every prefecture done, a stopped one says where it stopped.
+TEST(RunProgressText, StandsStillAtTheRunsEnd) {
+    const auto start = RunProgress::Clock::time_point{} + std::chrono::hours{1};
+    RunProgress complete = RunAt(start, 3, 3, 12, 12, 36);
+    complete.Finish(start + seconds{13}, true);
+    EXPECT_EQ(complete.Text(start + seconds{60}),
+              QString::fromUtf8("3/3 都道府県・36件・経過 0:13"));
+
+    RunProgress stopped = RunAt(start, 3, 2, 4, 11, 15);
+    stopped.Finish(start + seconds{12}, false);
+    EXPECT_EQ(stopped.Text(start + seconds{60}),
+              QString::fromUtf8("1/3 都道府県・15件・経過 0:12"));
+}
+
 }  // namespace
 }  // namespace kavrin::test
