@@ -134,7 +134,9 @@ TEST(SiteRootOption, SavesAValidAddressAndOpensTheWindow) {
     }
     // The option without its value opens no window either.
     QProcess bare;
-    bare.setProcessEnvironment(environment);
+    auto bareEnvironment = environment;
+    bareEnvironment.insert("LC_ALL", "C");
+    bare.setProcessEnvironment(bareEnvironment);
     bare.start(QString::fromStdString(program.string()), {"--site-root"});
     ASSERT_TRUE(bare.waitForFinished(20'000));
     EXPECT_EQ(bare.exitCode(), 2);
